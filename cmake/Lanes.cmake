@@ -1,0 +1,47 @@
+# Helpers shared by every folder: one static library per folder, one test executable per folder.
+
+set(LANES_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
+
+# Adds every existing child folder (with a CMakeLists.txt) of the current folder, in the given order.
+function(lanes_add_subdirectories)
+  foreach(sub ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt)
+      add_subdirectory(${sub})
+    endif()
+  endforeach()
+endfunction()
+
+# lanes_library(<target> [DEPS <targets>...]): a static library of the folder's .cpp files.
+function(lanes_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  target_compile_options(${target} PRIVATE ${LANES_WARNINGS})
+endfunction()
+
+# lanes_test(<target> [DEPS <targets>...]): a GoogleTest executable of the folder's .cpp files.
+function(lanes_test target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  target_compile_options(${target} PRIVATE ${LANES_WARNINGS})
+  target_compile_definitions(${target} PRIVATE LANES_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                               LANES_PACKAGE_DIR="${LANES_PACKAGE_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# lanes_bench(<target> [DEPS <targets>...]): a Google Benchmark executable of the folder's .cpp files.
+function(lanes_bench target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_compile_options(${target} PRIVATE ${LANES_WARNINGS})
+  target_compile_definitions(${target} PRIVATE LANES_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                               LANES_PACKAGE_DIR="${LANES_PACKAGE_DIR}")
+endfunction()
