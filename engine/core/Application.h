@@ -1,0 +1,18 @@
+#pragma once
+
+namespace engine {
+
+// Process-wide settings and the request to quit.
+class Application {
+public:
+    static int targetFrameRate();
+    static void setTargetFrameRate(int framesPerSecond);
+    static bool isHeadless();
+    static void setHeadless(bool headless);
+    // Asks the main loop to stop after the current frame.
+    static void quit();
+    static bool isQuitRequested();
+    static void resetQuitRequest();
+};
+
+} // namespace engine

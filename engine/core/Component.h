@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+#include <string>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+
+// A behaviour attached to a game object. The engine calls the virtual callbacks in the frame order
+// of `EngineLoop`: `awake` once when the object is first active (at once for a component added to an
+// active object), `onEnable`/`onDisable` when the component becomes active and enabled or stops
+// being so, `start` once before its first `update`, `onDestroy` when it is removed.
+// A scene singleton keeps `static Ref<T> instance`, set in `awake`.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner; }
+    Transform& transform() const;
+    // The game object's name.
+    const std::string& name() const;
+
+    bool enabled() const { return isEnabled; }
+    // Enabling or disabling calls onEnable / onDisable when the object is active.
+    void setEnabled(bool enabled);
+    // Enabled, and its game object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Starts `routine` on this component: it runs at once up to its first wait and is then resumed
+    // by the engine until it ends, this component's object is deactivated or destroyed, or it is
+    // stopped. Refused (with a warning) while the object is inactive.
+    RoutineHandle startCoroutine(Routine routine);
+    // Stops a routine of this component; its frames are destroyed, no end value is applied.
+    void stopCoroutine(RoutineHandle handle);
+    void stopAllCoroutines();
+
+    template <class T> T* getComponent() const;
+
+    // Callbacks overridden by behaviours.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider& other) { (void)other; }
+
+    // Whether the engine's per-frame lists should skip this component (Transform and pure data
+    // components say true, so they cost nothing per frame).
+    virtual bool isPassive() const { return false; }
+
+private:
+    GameObject* owner = nullptr;
+    bool isEnabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool enabledCalled = false; // onEnable ran without a matching onDisable
+
+    friend class GameObject;
+    friend class Scene;
+};
+
+} // namespace engine
+
+// GameObject.h defines the member templates that need the complete GameObject.
+#include "engine/core/GameObject.h"

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Vec.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Position, rotation and scale of a game object, relative to its parent, and the hierarchy.
+// World values are derived from the parent chain on each read.
+class Transform : public Component {
+public:
+    bool isPassive() const override { return true; }
+
+    Vec3 localPosition() const { return localPos; }
+    void setLocalPosition(const Vec3& position) { localPos = position; }
+    Quat localRotation() const { return localRot; }
+    void setLocalRotation(const Quat& rotation);
+    Vec3 localScale() const { return localScl; }
+    void setLocalScale(const Vec3& scale) { localScl = scale; }
+    // Euler angles in degrees, each in [0, 360) when read.
+    Vec3 localEulerAngles() const;
+    void setLocalEulerAngles(const Vec3& degrees);
+
+    Vec3 position() const;
+    void setPosition(const Vec3& position);
+    Quat rotation() const;
+    void setRotation(const Quat& rotation);
+    Vec3 eulerAngles() const;
+    void setEulerAngles(const Vec3& degrees);
+    // The world scale, ignoring rotation (accurate without skewed parents).
+    Vec3 lossyScale() const;
+
+    // World-space axes of the object: +z, +y and +x turned by its rotation.
+    Vec3 forward() const;
+    Vec3 up() const;
+    Vec3 right() const;
+
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const;
+    Vec3 transformPoint(const Vec3& localPoint) const;
+    Vec3 inverseTransformPoint(const Vec3& worldPoint) const;
+    Vec3 transformDirection(const Vec3& localDirection) const;
+
+    void translate(const Vec3& worldOffset) { setPosition(position() + worldOffset); }
+    // Turns the object so that its forward points at `worldTarget`.
+    void lookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
+
+    Transform* parent() const { return parentTransform; }
+    // Moves the object under `newParent` (nullptr: a root of its scene). With `worldPositionStays`
+    // the world pose is kept, otherwise the local values are kept.
+    void setParent(Transform* newParent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(childList.size()); }
+    Transform* getChild(int index) const;
+    const std::vector<Transform*>& children() const { return childList; }
+    int getSiblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsLastSibling();
+    void setAsFirstSibling();
+    // A descendant by a path of child names separated by "/" ("Canvas/Start/Button"), or nullptr.
+    Transform* find(std::string_view path) const;
+    // True when this transform is `ancestor` or lies below it.
+    bool isChildOf(const Transform& ancestor) const;
+    Transform* root();
+
+private:
+    Vec3 localPos{0, 0, 0};
+    Quat localRot{1, 0, 0, 0};
+    Vec3 localScl{1, 1, 1};
+    Transform* parentTransform = nullptr;
+    std::vector<Transform*> childList;
+
+    friend class GameObject;
+    friend class Scene;
+};
+
+} // namespace engine
