@@ -1,0 +1,180 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/DamagedFile.h"
+
+#include <SQLiteCpp/Exception.h>
+#include <fmt/format.h>
+#include <set>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+constexpr const char* TABLE_SQL =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value)";
+
+// The file is a database, but not an intact store of ours.
+struct DamagedStore : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void throwDamaged(const std::string& why) {
+    throw DamagedStore(why);
+}
+
+// Other failures (no permission, disk full) are not the file's fault, and putting it aside would not help.
+bool isDamage(const SQLite::Exception& error) {
+    return error.getErrorCode() == SQLITE_NOTADB || error.getErrorCode() == SQLITE_CORRUPT;
+}
+
+void checkIntegrity(SQLite::Database& db) {
+    SQLite::Statement check(db, "PRAGMA quick_check");
+    while (check.executeStep()) {
+        const std::string verdict = check.getColumn(0).getString();
+        if (verdict != "ok") {
+            throwDamaged("integrity check: " + verdict);
+        }
+    }
+}
+
+// The file must be empty (new) or hold exactly our table with our columns; anything else is no store of ours.
+void prepareSchema(SQLite::Database& db) {
+    std::set<std::string> tables;
+    SQLite::Statement list(db, "SELECT name FROM sqlite_schema WHERE type = 'table'");
+    while (list.executeStep()) {
+        tables.insert(list.getColumn(0).getString());
+    }
+    if (tables.empty()) {
+        db.exec(TABLE_SQL);
+        return;
+    }
+    if (tables != std::set<std::string>{"prefs"}) {
+        throwDamaged("unexpected tables");
+    }
+    std::vector<std::string> columns;
+    SQLite::Statement info(db, "PRAGMA table_info(prefs)");
+    while (info.executeStep()) {
+        columns.push_back(info.getColumn("name").getString());
+    }
+    if (columns != std::vector<std::string>{"key", "kind", "value"}) {
+        throwDamaged("unexpected columns in table prefs");
+    }
+}
+
+std::unique_ptr<SQLite::Database> openDatabase(const std::filesystem::path& file) {
+    auto db = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // Another copy of the game on the same data dir may hold the write lock for a moment.
+    db->setBusyTimeout(5000);
+    db->exec("PRAGMA journal_mode = WAL");
+    db->exec("PRAGMA synchronous = NORMAL");
+    checkIntegrity(*db);
+    prepareSchema(*db);
+    return db;
+}
+
+void bindValue(SQLite::Statement& statement, int index, const KeyValueStore::Value& value) {
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, KeyValueStore::Blob>) {
+                statement.bind(index, v.data(), static_cast<int>(v.size()));
+            } else {
+                statement.bind(index, v);
+            }
+        },
+        value);
+}
+
+KeyValueStore::Value columnValue(const SQLite::Column& column) {
+    if (column.isInteger()) {
+        return static_cast<std::int64_t>(column.getInt64());
+    }
+    if (column.isFloat()) {
+        return column.getDouble();
+    }
+    if (column.isBlob()) {
+        const auto* bytes = static_cast<const unsigned char*>(column.getBlob());
+        return KeyValueStore::Blob(bytes, bytes + column.getBytes());
+    }
+    return column.getString();
+}
+
+} // namespace
+
+std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& file) {
+    std::string damage;
+    try {
+        return std::unique_ptr<KeyValueStore>(new KeyValueStore(file, openDatabase(file)));
+    } catch (const DamagedStore& error) {
+        damage = error.what();
+    } catch (const SQLite::Exception& error) {
+        if (!isDamage(error)) {
+            throw;
+        }
+        damage = error.what();
+    }
+    const std::filesystem::path aside = DamagedFile::keepAside(file);
+    Log::warning(fmt::format("Preference file {} is damaged ({}); kept it as {} and started empty.",
+                             file.string(), damage, aside.filename().string()));
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(file, openDatabase(file)));
+}
+
+KeyValueStore::KeyValueStore(std::filesystem::path file, std::unique_ptr<SQLite::Database> database)
+    : path(std::move(file)), db(std::move(database)),
+      selectEntry(*db, "SELECT kind, value FROM prefs WHERE key = ?"),
+      upsertEntry(*db, "INSERT INTO prefs (key, kind, value) VALUES (?, ?, ?) "
+                       "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"),
+      deleteEntry(*db, "DELETE FROM prefs WHERE key = ?"), deleteEverything(*db, "DELETE FROM prefs") {}
+
+std::optional<KeyValueStore::Entry> KeyValueStore::read(const std::string& key) {
+    try {
+        selectEntry.reset();
+        selectEntry.bind(1, key);
+        if (!selectEntry.executeStep()) {
+            return std::nullopt;
+        }
+        return Entry{selectEntry.getColumn(0).getString(), columnValue(selectEntry.getColumn(1))};
+    } catch (const SQLite::Exception& error) {
+        Log::error(fmt::format("Could not read '{}' from {}: {}", key, path.string(), error.what()));
+        return std::nullopt;
+    }
+}
+
+void KeyValueStore::write(const std::string& key, const std::string& kind, const Value& value) {
+    try {
+        upsertEntry.reset();
+        upsertEntry.bind(1, key);
+        upsertEntry.bind(2, kind);
+        bindValue(upsertEntry, 3, value);
+        upsertEntry.exec();
+    } catch (const SQLite::Exception& error) {
+        Log::error(fmt::format("Could not write '{}' to {}: {}", key, path.string(), error.what()));
+    }
+}
+
+bool KeyValueStore::contains(const std::string& key) {
+    return read(key).has_value();
+}
+
+void KeyValueStore::erase(const std::string& key) {
+    try {
+        deleteEntry.reset();
+        deleteEntry.bind(1, key);
+        deleteEntry.exec();
+    } catch (const SQLite::Exception& error) {
+        Log::error(fmt::format("Could not delete '{}' from {}: {}", key, path.string(), error.what()));
+    }
+}
+
+void KeyValueStore::clear() {
+    try {
+        deleteEverything.reset();
+        deleteEverything.exec();
+    } catch (const SQLite::Exception& error) {
+        Log::error(fmt::format("Could not clear {}: {}", path.string(), error.what()));
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+
+// Where the game writes its files (the data dir) and where it reads its packaged assets (the package
+// dir). Main thread only.
+class Paths {
+public:
+    // The directory for everything the game writes: the one given to setDataDir, else
+    // $XDG_DATA_HOME/letterlanes, else ~/.local/share/letterlanes. Created (mode 0700) on first use;
+    // throws std::filesystem::filesystem_error naming the directory when it cannot be created.
+    static const std::filesystem::path& dataDir();
+
+    // Makes `dir` the data dir (the --data-dir option, tests). Closes PlayerPrefs and SecurePrefs so
+    // that their next access opens the files of the new directory.
+    static void setDataDir(const std::filesystem::path& dir);
+
+    // Where the game keeps its assets (`<packageDir>/assets/words.db`, `<packageDir>/assets/config/`):
+    // the one given to setPackageDir, else $LETTERLANES_PACKAGE_DIR, else
+    // `<executable dir>/../share/letterlanes` when that holds assets/, else the build tree's package dir.
+    static const std::filesystem::path& packageDir();
+
+    // Makes `dir` the package dir for the rest of the process (tests, tools).
+    static void setPackageDir(const std::filesystem::path& dir);
+};
+
+} // namespace engine

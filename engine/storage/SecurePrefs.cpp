@@ -1,0 +1,115 @@
+#include "engine/storage/SecurePrefs.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/Paths.h"
+#include "engine/storage/SecretBox.h"
+
+#include <charconv>
+#include <fmt/format.h>
+
+namespace engine {
+namespace {
+
+constexpr const char* KIND_INT = "int";
+constexpr const char* KIND_STRING = "string";
+
+struct OpenStore {
+    SecretBox box;
+    std::unique_ptr<KeyValueStore> values;
+};
+
+std::unique_ptr<OpenStore>& openStore() {
+    static std::unique_ptr<OpenStore> store;
+    return store;
+}
+
+OpenStore& store() {
+    std::unique_ptr<OpenStore>& current = openStore();
+    if (!current) {
+        const std::filesystem::path& dir = Paths::dataDir();
+        current = std::make_unique<OpenStore>(
+            OpenStore{SecretBox::fromKeyFile(dir / "secure.key"), KeyValueStore::open(dir / "secure.db")});
+    }
+    return *current;
+}
+
+// The key name is sealed with the value (NUL-separated; key names hold no NUL) so that a sealed value
+// moved onto another key no longer opens.
+std::string bindToKey(const std::string& key, const std::string& value) {
+    std::string plainText;
+    plainText.reserve(key.size() + 1 + value.size());
+    plainText.append(key).push_back('\0');
+    plainText.append(value);
+    return plainText;
+}
+
+void writeSealed(const std::string& key, const char* kind, const std::string& value) {
+    OpenStore& current = store();
+    current.values->write(key, kind, current.box.seal(bindToKey(key, value)));
+}
+
+// The plain value under `key` when it was written as `kind`; a value that does not open is reported.
+std::optional<std::string> readSealed(const std::string& key, const char* kind) {
+    OpenStore& current = store();
+    const std::optional<KeyValueStore::Entry> entry = current.values->read(key);
+    if (!entry || entry->kind != kind) {
+        return std::nullopt;
+    }
+    const auto* sealed = std::get_if<KeyValueStore::Blob>(&entry->value);
+    std::optional<std::string> plainText = sealed ? current.box.open(*sealed) : std::nullopt;
+    const std::string prefix = bindToKey(key, "");
+    if (!plainText || plainText->compare(0, prefix.size(), prefix) != 0) {
+        Log::warning(
+            fmt::format("Secure preference '{}' could not be decrypted; reading it as absent.", key));
+        return std::nullopt;
+    }
+    return plainText->substr(prefix.size());
+}
+
+} // namespace
+
+int SecurePrefs::getInt(const std::string& key, int fallback) {
+    const std::optional<std::string> text = readSealed(key, KIND_INT);
+    if (!text) {
+        return fallback;
+    }
+    int value = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size()) {
+        Log::warning(fmt::format("Secure preference '{}' holds no integer; reading it as absent.", key));
+        return fallback;
+    }
+    return value;
+}
+
+void SecurePrefs::setInt(const std::string& key, int value) {
+    writeSealed(key, KIND_INT, std::to_string(value));
+}
+
+std::string SecurePrefs::getString(const std::string& key, const std::string& fallback) {
+    std::optional<std::string> value = readSealed(key, KIND_STRING);
+    return value ? std::move(*value) : fallback;
+}
+
+void SecurePrefs::setString(const std::string& key, const std::string& value) {
+    writeSealed(key, KIND_STRING, value);
+}
+
+bool SecurePrefs::hasKey(const std::string& key) {
+    return store().values->contains(key);
+}
+
+void SecurePrefs::deleteKey(const std::string& key) {
+    store().values->erase(key);
+}
+
+void SecurePrefs::deleteAll() {
+    store().values->clear();
+}
+
+void SecurePrefs::close() {
+    openStore().reset();
+}
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#include "src/progression/PersistableStateController.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "src/progression/PersistableStateJson.h"
+
+#include <chrono>
+#include <ctime>
+#include <fmt/format.h>
+
+namespace lanes {
+namespace {
+
+std::string timeStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+} // namespace
+
+std::unique_ptr<PersistableStateController> PersistableStateController::instance;
+
+PersistableStateController* PersistableStateController::Instance() {
+    return instance.get();
+}
+
+void PersistableStateController::Create() {
+    instance.reset(new PersistableStateController());
+    instance->Load();
+}
+
+void PersistableStateController::resetForTests() {
+    instance.reset();
+}
+
+void PersistableStateController::Save() {
+    engine::PlayerPrefs::setString(PERSISTABLE_STATE_KEY, PersistableStateJson::write(state));
+}
+
+void PersistableStateController::Load() {
+    const std::string text = engine::PlayerPrefs::getString(PERSISTABLE_STATE_KEY, "");
+    if (text.empty()) {
+        state = lanes::PersistableState();
+        return;
+    }
+    std::optional<lanes::PersistableState> loaded = PersistableStateJson::read(text);
+    if (!loaded) {
+        keepUnreadable(text);
+        state = lanes::PersistableState();
+        return;
+    }
+    state = std::move(*loaded);
+}
+
+// Left under the record's own key, the text would be copied again at every start and overwritten by
+// the first save; moved to a key of its own it survives for someone to look at.
+void PersistableStateController::keepUnreadable(const std::string& text) {
+    const std::string base = fmt::format("{}.unreadable-{}", PERSISTABLE_STATE_KEY, timeStamp());
+    std::string key = base;
+    for (int n = 2; engine::PlayerPrefs::hasKey(key); ++n) {
+        key = fmt::format("{}-{}", base, n);
+    }
+    engine::PlayerPrefs::setString(key, text);
+    engine::PlayerPrefs::deleteKey(PERSISTABLE_STATE_KEY);
+    engine::Log::warning(fmt::format(
+        "The stored player record could not be read; kept it under \"{}\" and started afresh.", key));
+}
+
+} // namespace lanes
