@@ -1,0 +1,337 @@
+#!/usr/bin/env python3
+"""Regenerates the word sources in assets/words/ from Debian's packaged lexical data and the curated lists.
+
+Usage: python3 tools/wordgen/generate.py [--out DIR]
+
+Reads WordNet 3.0 (wordnet-base, wordnet-sense-index), SCOWL (scowl), wamerican and iso-codes, plus the
+hand-reviewed files under assets/words/curated/, and writes categories.tsv, letters.tsv and
+entries/<tag>.txt. The same inputs always give byte-identical output.
+"""
+
+from __future__ import annotations
+
+import argparse
+import math
+import os
+import re
+import sys
+from dataclasses import dataclass, field
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import isocodes  # noqa: E402
+from categories import CATEGORIES, CategoryDef  # noqa: E402
+from forms import (FormCleaner, ascii_fold, display_case, is_proper, lemma_text, plural,  # noqa: E402
+                   reduce, wants_plural)
+from scowl import Scowl  # noqa: E402
+from wordnet import Synset, WordNet  # noqa: E402
+
+REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+WORDS_DIR = os.path.join(REPO, "assets", "words")
+START_LETTERS = "ABCDEFGHIJKLMNOPRSTVW"
+MIN_COMMON = 3
+COMMON_LEVEL = 35
+NAME_LEVEL = 50
+# WordNet labels its insults in the gloss; "offensive" alone also means an attack (battles, football).
+OFFENSIVE_GLOSS = re.compile(r"\b(offensive (term|name|word|slang|way)|ethnic slur|slur|obscene|vulgar|"
+                             r"derogatory|disparaging (term|name)|contemptuous (term|name))\b", re.IGNORECASE)
+
+
+def completion_rate(common_count: int) -> int:
+    """How likely a player finds an answer, from the number of common answers for the letter."""
+    return min(95, round(100 * (1 - math.exp(-common_count / 6))))
+
+
+@dataclass
+class Concept:
+    """One thing (a synset or a curated line): its forms, the first shown, and which count as common."""
+    forms: list[str]
+    common: set[str] = field(default_factory=set)
+    curated: bool = False
+
+    def add(self, form: str, common: bool = False) -> None:
+        if form and form.casefold() not in (f.casefold() for f in self.forms):
+            self.forms.append(form)
+        if common:
+            self.common.add(form.casefold())
+
+
+class Curation:
+    """The reviewed lists under assets/words/curated/ and the block list."""
+
+    def __init__(self, words_dir: str):
+        self.dir = os.path.join(words_dir, "curated")
+        self.blocked = set(read_list(os.path.join(words_dir, "blocklist.txt")))
+        self.plurals = set(read_list(os.path.join(self.dir, "plurals.txt")))
+        self.overrides = self._read_overrides(os.path.join(self.dir, "letter_overrides.tsv"))
+
+    def entries(self, tag: str) -> list[tuple[list[str], bool]]:
+        """Curated lines of a category: forms and whether they count as common (a leading "~" says not)."""
+        result = []
+        for line in read_list(os.path.join(self.dir, "entries", f"{tag}.txt"), keep_case=True):
+            common = not line.startswith("~")
+            forms = [f.strip() for f in line.lstrip("~").split("|") if f.strip()]
+            result.append((forms, common))
+        return result
+
+    def exclusions(self, tag: str) -> set[str]:
+        return {f.casefold() for f in read_list(os.path.join(self.dir, "exclude", f"{tag}.txt"), keep_case=True)}
+
+    def is_blocked(self, form: str) -> bool:
+        lowered = form.casefold()
+        return lowered in self.blocked or any(word in self.blocked for word in re.split(r"[ \-']", lowered))
+
+    @staticmethod
+    def _read_overrides(path: str) -> dict[tuple[str, str], str]:
+        overrides = {}
+        for line in read_list(path, keep_case=True):
+            parts = line.split("\t")
+            if parts[0] == "tag":
+                continue
+            overrides[(parts[0], parts[1])] = parts[2]
+        return overrides
+
+
+def read_list(path: str, keep_case: bool = False) -> list[str]:
+    """Non-blank, non-comment lines of a text file; an absent file is an empty list."""
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as handle:
+        lines = [line.rstrip("\n") for line in handle]
+    lines = [line for line in lines if line.strip() and not line.startswith("#")]
+    return lines if keep_case else [line.strip().casefold() for line in lines]
+
+
+class Generator:
+    def __init__(self, words_dir: str):
+        self.words_dir = words_dir
+        self.wordnet = WordNet()
+        self.scowl = Scowl()
+        genus_names = {lemma[len("genus_"):] for lemma in self.wordnet.noun_index if lemma.startswith("genus_")}
+        self.cleaner = FormCleaner(genus_names, self.scowl)
+        self.curation = Curation(words_dir)
+
+    # ----- commonness -----------------------------------------------------------------------------
+
+    def is_common_sense(self, synset: Synset, lemma: str, text: str, proper: bool) -> bool:
+        """Whether most players would think of this form for this meaning (counts towards the rates)."""
+        key = lemma.lower()
+        tagged = synset.tags(lemma) > 0
+        words = text.split(" ")
+        if proper:
+            known = all(self.scowl.level(word) <= NAME_LEVEL for word in words)
+            return known and (tagged or len(words) == 1 or self.wordnet.gloss_mentions(text))
+        if tagged:
+            return True
+        if len(words) == 1:
+            if self.scowl.level(text.lower()) > COMMON_LEVEL:
+                return False
+            return not self.is_rare_sense(key)
+        return all(self.scowl.level(word.lower()) <= COMMON_LEVEL for word in words) and \
+            self.wordnet.gloss_mentions(text)
+
+    def is_rare_sense(self, key: str) -> bool:
+        """An untagged sense of a word that people use for something else ("heavy" the villain actor,
+        "emperor" the grape): the word is common, this meaning is not."""
+        noun_tags = self.wordnet.lemma_tags_noun.get(key, 0)
+        all_tags = self.wordnet.lemma_tags_all_pos.get(key, 0)
+        return noun_tags >= 3 or (all_tags - noun_tags) >= 5
+
+    # ----- concepts from WordNet ------------------------------------------------------------------
+
+    def synsets_of(self, category: CategoryDef) -> list[Synset]:
+        chosen: dict[int, Synset] = {}
+        for name in category.roots:
+            root = self.wordnet.synset(name)
+            for synset in self.wordnet.closure(root, with_instances=False):
+                if synset.offset != root.offset or category.include_roots:
+                    chosen[synset.offset] = synset
+        for name in category.named:
+            for synset in self.wordnet.instances_below(self.wordnet.synset(name)):
+                chosen[synset.offset] = synset
+        for name in category.exclude:
+            for synset in self.wordnet.closure(self.wordnet.synset(name), with_instances=True):
+                chosen.pop(synset.offset, None)
+        return [chosen[offset] for offset in sorted(chosen)]
+
+    def concept_of(self, synset: Synset) -> Concept | None:
+        if OFFENSIVE_GLOSS.search(synset.gloss):
+            return None
+        texts = [lemma_text(lemma) for lemma in synset.lemmas]
+        common_noun = not is_proper(texts[0])
+        concept = Concept([])
+        plural_wanted = wants_plural(synset.gloss)
+        for lemma, text in zip(synset.lemmas, texts):
+            if not self.cleaner.is_clean(text, common_noun):
+                continue
+            proper = is_proper(text)
+            form = display_case(text, proper)
+            common = self.is_common_sense(synset, lemma, text, proper)
+            if plural_wanted or text.lower() in self.curation.plurals:
+                concept.add(display_case(plural(text), proper), common)
+            concept.add(form, common)
+        return concept if concept.forms else None
+
+    # ----- concepts from iso-codes ----------------------------------------------------------------
+
+    def iso_concepts(self, kind: str) -> list[Concept]:
+        if kind == "countries":
+            return [Concept(list(c.forms), {f.casefold() for f in c.forms[:1]} if c.sovereign else set())
+                    for c in isocodes.countries()]
+        if kind == "us_states":
+            return [Concept([name], {name.casefold()}) for name in isocodes.us_states()]
+        if kind == "currencies":
+            return [self.named_concept(forms) for forms in isocodes.currencies()]
+        if kind == "languages":
+            return [self.named_concept(forms) for forms in isocodes.languages()]
+        raise ValueError(f"unknown iso source {kind}")
+
+    def named_concept(self, forms: list[str]) -> Concept:
+        concept = Concept([])
+        for form in forms:
+            known = all(self.scowl.level(word) <= NAME_LEVEL for word in form.split(" "))
+            concept.add(form, known)
+        return concept
+
+    # ----- one category ---------------------------------------------------------------------------
+
+    def concepts_of(self, category: CategoryDef) -> list[Concept]:
+        concepts: list[Concept] = []
+        for forms, common in self.curation.entries(category.tag):
+            concepts.append(Concept(list(forms), {f.casefold() for f in forms} if common else set(), True))
+        if category.iso:
+            concepts.extend(self.iso_concepts(category.iso))
+        for synset in self.synsets_of(category):
+            concept = self.concept_of(synset)
+            if concept is not None:
+                concepts.append(concept)
+        concepts = merge_curated(concepts)
+        excluded = self.curation.exclusions(category.tag)
+        for concept in concepts:
+            self.add_variants(concept)
+            concept.forms = [f for f in concept.forms
+                             if f.casefold() not in excluded and not self.curation.is_blocked(f)]
+            if category.all_common and concept.forms and (concept.curated or concept.common):
+                concept.common.add(concept.forms[0].casefold())
+        return dedupe([c for c in concepts if c.forms])
+
+    def add_variants(self, concept: Concept) -> None:
+        """Other spellings of every form: British/American, accents folded, "St" for "Saint"."""
+        for form in list(concept.forms):
+            common = form.casefold() in concept.common
+            variants = self.scowl.spelling_variants(form)
+            folded = ascii_fold(form)
+            if folded != form:
+                variants.append(folded)
+            if form.startswith("Saint "):
+                variants += ["St " + form[6:], "St. " + form[6:]]
+            for variant in variants:
+                concept.add(variant, common)
+
+
+def merge_curated(concepts: list[Concept]) -> list[Concept]:
+    """A curated line and a generated concept that share a form are one concept; the curated line's
+    display form and commonness win."""
+    owner: dict[str, Concept] = {}
+    result = []
+    for concept in concepts:
+        target = None
+        if not concept.curated:
+            target = next((owner[f.casefold()] for f in concept.forms if f.casefold() in owner), None)
+        if target is None:
+            result.append(concept)
+            target = concept
+            if concept.curated:
+                for form in concept.forms:
+                    owner.setdefault(form.casefold(), concept)
+            continue
+        for form in concept.forms:
+            target.add(form)
+    return result
+
+
+def dedupe(concepts: list[Concept]) -> list[Concept]:
+    """No form (nor reduced form) twice in a category: curated and common concepts keep theirs first."""
+    ordered = sorted(concepts, key=lambda c: (not c.curated, not c.common))
+    seen: set[str] = set()
+    result = []
+    for concept in ordered:
+        kept = []
+        for form in concept.forms:
+            key = reduce(form)
+            if not key or key in seen:
+                continue
+            seen.add(key)
+            kept.append(form)
+        concept.forms = kept
+        concept.common = {c for c in concept.common if c in {f.casefold() for f in kept}}
+        if kept:
+            result.append(concept)
+    return result
+
+
+def letter_counts(concepts: list[Concept]) -> dict[str, int]:
+    """Common answers per start letter: a concept counts once for every letter its common forms start with."""
+    counts: dict[str, int] = {}
+    for concept in concepts:
+        letters = {reduce(form)[0] for form in concept.forms if form.casefold() in concept.common}
+        for letter in letters:
+            counts[letter] = counts.get(letter, 0) + 1
+    return counts
+
+
+def write_text(path: str, lines: list[str]) -> None:
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as handle:
+        handle.write("".join(line + "\n" for line in lines))
+
+
+def generate(words_dir: str) -> None:
+    generator = Generator(WORDS_DIR)
+    category_lines = ["id\ttag\ttitle\tdescription"]
+    letter_rows = []
+    entries_dir = os.path.join(words_dir, "entries")
+    os.makedirs(entries_dir, exist_ok=True)
+    expected_files = set()
+    for category in sorted(CATEGORIES, key=lambda c: c.id):
+        concepts = generator.concepts_of(category)
+        concepts.sort(key=lambda c: (c.forms[0].casefold(), c.forms[0]))
+        header = [f"# {category.title}: generated by tools/wordgen/generate.py; edit the curated lists instead."]
+        write_text(os.path.join(entries_dir, f"{category.tag}.txt"),
+                   header + [" | ".join(c.forms) for c in concepts])
+        expected_files.add(f"{category.tag}.txt")
+        category_lines.append(f"{category.id}\t{category.tag}\t{category.title}\t{category.description}")
+        counts = letter_counts(concepts)
+        for letter in START_LETTERS:
+            row = letter_row(category.tag, letter, counts.get(letter, 0), generator.curation.overrides)
+            if row is not None:
+                letter_rows.append(row)
+    for stale in sorted(set(os.listdir(entries_dir)) - expected_files):
+        os.remove(os.path.join(entries_dir, stale))
+    write_text(os.path.join(words_dir, "categories.tsv"), category_lines)
+    letter_rows.sort(key=lambda row: row.split("\t")[:2])
+    write_text(os.path.join(words_dir, "letters.tsv"), ["tag\tletter\tcompletion_rate\tcommon_count"] + letter_rows)
+
+
+def letter_row(tag: str, letter: str, count: int, overrides: dict[tuple[str, str], str]) -> str | None:
+    """The letters.tsv row of a category and letter, after the reviewed override if there is one."""
+    override = overrides.get((tag, letter))
+    if override == "drop":
+        return None
+    if override is not None:
+        return f"{tag}\t{letter}\t{int(override)}\t{count}"
+    if count < MIN_COMMON:
+        return None
+    return f"{tag}\t{letter}\t{completion_rate(count)}\t{count}"
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=WORDS_DIR, help="word sources folder (default assets/words)")
+    args = parser.parse_args()
+    generate(os.path.abspath(args.out))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
