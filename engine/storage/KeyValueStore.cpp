@@ -39,16 +39,16 @@ void checkIntegrity(SQLite::Database& db) {
     }
 }
 
-// The file must be empty (new) or hold exactly our table with our columns; anything else is no store of ours.
-void prepareSchema(SQLite::Database& db) {
+// The file must be empty (new) or hold exactly our table with our columns; anything else is no store
+// of ours. True when the table has yet to be made.
+bool checkSchema(SQLite::Database& db) {
     std::set<std::string> tables;
     SQLite::Statement list(db, "SELECT name FROM sqlite_schema WHERE type = 'table'");
     while (list.executeStep()) {
         tables.insert(list.getColumn(0).getString());
     }
     if (tables.empty()) {
-        db.exec(TABLE_SQL);
-        return;
+        return true;
     }
     if (tables != std::set<std::string>{"prefs"}) {
         throwDamaged("unexpected tables");
@@ -61,16 +61,21 @@ void prepareSchema(SQLite::Database& db) {
     if (columns != std::vector<std::string>{"key", "kind", "value"}) {
         throwDamaged("unexpected columns in table prefs");
     }
+    return false;
 }
 
+// Everything is checked before the first write, so that a damaged file is kept aside exactly as found.
 std::unique_ptr<SQLite::Database> openDatabase(const std::filesystem::path& file) {
     auto db = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     // Another copy of the game on the same data dir may hold the write lock for a moment.
     db->setBusyTimeout(5000);
+    checkIntegrity(*db);
+    const bool isNew = checkSchema(*db);
     db->exec("PRAGMA journal_mode = WAL");
     db->exec("PRAGMA synchronous = NORMAL");
-    checkIntegrity(*db);
-    prepareSchema(*db);
+    if (isNew) {
+        db->exec(TABLE_SQL);
+    }
     return db;
 }
 

@@ -29,7 +29,7 @@ DataDirState& dataDirState() {
     return state;
 }
 
-std::optional<std::filesystem::path>& packageDirOverride() {
+std::optional<std::filesystem::path>& resolvedPackageDir() {
     static std::optional<std::filesystem::path> dir;
     return dir;
 }
@@ -107,13 +107,13 @@ void Paths::setDataDir(const std::filesystem::path& dir) {
     PlayerPrefs::close();
     SecurePrefs::close();
     DataDirState& state = dataDirState();
-    state.dir = std::filesystem::absolute(dir);
-    state.chosen = true;
+    state.chosen = !dir.empty();
+    state.dir = state.chosen ? std::filesystem::absolute(dir) : std::filesystem::path();
     state.created = false;
 }
 
 const std::filesystem::path& Paths::packageDir() {
-    std::optional<std::filesystem::path>& dir = packageDirOverride();
+    std::optional<std::filesystem::path>& dir = resolvedPackageDir();
     if (!dir) {
         dir = resolvePackageDir();
     }
@@ -121,7 +121,11 @@ const std::filesystem::path& Paths::packageDir() {
 }
 
 void Paths::setPackageDir(const std::filesystem::path& dir) {
-    packageDirOverride() = std::filesystem::absolute(dir);
+    if (dir.empty()) {
+        resolvedPackageDir().reset();
+    } else {
+        resolvedPackageDir() = std::filesystem::absolute(dir);
+    }
 }
 
 } // namespace engine

@@ -14,7 +14,7 @@ public:
     static const std::filesystem::path& dataDir();
 
     // Makes `dir` the data dir (the --data-dir option, tests). Closes PlayerPrefs and SecurePrefs so
-    // that their next access opens the files of the new directory.
+    // that their next access opens the files of the new directory. An empty path goes back to the default.
     static void setDataDir(const std::filesystem::path& dir);
 
     // Where the game keeps its assets (`<packageDir>/assets/words.db`, `<packageDir>/assets/config/`):
@@ -22,7 +22,7 @@ public:
     // `<executable dir>/../share/letterlanes` when that holds assets/, else the build tree's package dir.
     static const std::filesystem::path& packageDir();
 
-    // Makes `dir` the package dir for the rest of the process (tests, tools).
+    // Makes `dir` the package dir (tests, tools); an empty path goes back to looking it up as above.
     static void setPackageDir(const std::filesystem::path& dir);
 };
 
