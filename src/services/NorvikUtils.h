@@ -1,0 +1,41 @@
+#pragma once
+
+#include "src/services/NorvikOnlineParam.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace lanes {
+
+// Remote parameters, the rating prompt's due test and the last race's outcome. Remote values are
+// one JSON object text kept in the encrypted preferences under "extraData", so the last set
+// received also serves later launches.
+class NorvikUtils {
+public:
+    static constexpr std::string_view EXTRA_DATA_KEY = "extraData";
+    static constexpr std::string_view REVIEWED_KEY = "Norvik_REVIEWED";
+
+    // Whether the last race was passed; the game flow sets it and names the next interstitial by it.
+    static inline bool roundSuccess = false;
+
+    // The parameter's remote value as text, or its default (logged as an error) when the stored
+    // configuration cannot be parsed or lacks the member.
+    static std::string OnlineParametersByNorvikSDK(const NorvikOnlineParam& _param);
+    // True exactly when the parameter's text value is "on".
+    static bool On(const NorvikOnlineParam& _param);
+    // The text value as a decimal integer; `default_value` (logged) when it does not parse.
+    static int OnlineParametersIntByNorvikSDK(const NorvikOnlineParam& _param, int default_value = 0);
+
+    // Stores a remote configuration text as delivered, under "extraData".
+    static void setRemoteConfig(std::string_view jsonText);
+    // Reads `path` (the --remote-config option) and stores its text. False, with an error logged,
+    // when the file cannot be read; a text that is no JSON object is stored anyway (with a warning)
+    // and every parameter then reads its default.
+    static bool loadRemoteConfig(const std::filesystem::path& path);
+
+    // True until the player has been shown the rating prompt ("Norvik_REVIEWED" still 0).
+    static bool FirstShowReview();
+};
+
+} // namespace lanes
