@@ -36,7 +36,6 @@ IRREGULAR_PAIRS = {
     "jewellery": "jewelry",
     "programme": "program",
     "cosy": "cozy",
-    "mum": "mom",
 }
 
 # Regular British -> American patterns; a pair is only taken when both spellings are listed by SCOWL
