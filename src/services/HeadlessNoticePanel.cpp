@@ -17,7 +17,8 @@ void HeadlessNoticePanel::update(float unscaledDeltaTime) {
         return;
     }
     secondsLeft -= unscaledDeltaTime;
-    if (secondsLeft <= 0) {
+    // Summed float frame times miss a decimal length by a hair.
+    if (secondsLeft <= 1e-5f) {
         close();
     }
 }

@@ -8,6 +8,13 @@
 
 namespace lanes {
 
+namespace {
+
+// Frame times summed in floats miss a decimal length by a hair; a countdown this close has run out.
+constexpr float COUNTDOWN_TOLERANCE = 1e-5f;
+
+} // namespace
+
 HouseAdNetwork::HouseAdNetwork() : HouseAdNetwork(Settings{}) {}
 
 HouseAdNetwork::HouseAdNetwork(Settings settings) : settings(settings) {}
@@ -72,11 +79,14 @@ void HouseAdNetwork::update(float unscaledDeltaTime) {
     for (Slot* slot : {&interstitial, &video}) {
         if (slot->requested && slot->secondsLeft > 0) {
             slot->secondsLeft -= unscaledDeltaTime;
+            if (slot->secondsLeft <= COUNTDOWN_TOLERANCE) {
+                slot->secondsLeft = 0;
+            }
         }
     }
     if (playing) {
         playing->secondsLeft -= unscaledDeltaTime;
-        if (playing->secondsLeft <= 0) {
+        if (playing->secondsLeft <= COUNTDOWN_TOLERANCE) {
             finish(true);
         }
     }

@@ -21,6 +21,9 @@ std::unique_ptr<NorvikAdManager>& instanceSlot() {
     return instance;
 }
 
+// Frame times summed in floats miss a decimal delay by a hair; a countdown this close has run out.
+constexpr float COUNTDOWN_TOLERANCE = 1e-5f;
+
 template <class Status> void refuse(Status status) {
     engine::Log::error("NorvikVideo:禁止多次回调！" + std::string(statusName(status)));
 }
@@ -106,7 +109,7 @@ void NorvikAdManager::initialize() {
 void NorvikAdManager::update(float unscaledDeltaTime) {
     if (videoLoadIn) {
         *videoLoadIn -= unscaledDeltaTime;
-        if (*videoLoadIn <= 0) {
+        if (*videoLoadIn <= COUNTDOWN_TOLERANCE) {
             videoLoadIn.reset();
             loadVideoIfReachable();
         }

@@ -1,0 +1,137 @@
+#include "engine/storage/SecurePrefs.h"
+#include "src/services/HeadlessReviewPanel.h"
+#include "src/services/NorvikUtils.h"
+#include "src/services/ReviewView.h"
+#include "src/services/StaticOnlineParams.h"
+#include "tests/services/ServicesFixture.h"
+
+#include <fstream>
+#include <gmock/gmock.h>
+
+using namespace lanes;
+using engine::LogLevel;
+using ::testing::ElementsAre;
+
+namespace {
+
+using RemoteParameters = lanes::testing::ServicesFixture;
+
+struct SwitchCase {
+    const char* stored;
+    const NorvikOnlineParam* param;
+    bool on;
+    bool logsParseError;
+};
+
+TEST_F(RemoteParameters, SwitchesAreOnOnlyForTheExactTextOn) {
+    const SwitchCase cases[] = {
+        {"", &StaticOnlineParams::DifficultyLadder, true, true},
+        {"", &StaticOnlineParams::useLongerTournament, false, true},
+        {R"({"InterTip":"ON"})", &StaticOnlineParams::InterTip, false, false},
+        {R"({"InterTip":"on"})", &StaticOnlineParams::InterTip, true, false},
+        {R"({"InterTip":"on "})", &StaticOnlineParams::InterTip, false, false},
+        {R"({"DifficultyLadder":"off"})", &StaticOnlineParams::DifficultyLadder, false, false},
+        {R"({"other":"on"})", &StaticOnlineParams::useLongerTournament, false, true},
+        {"not json at all", &StaticOnlineParams::DifficultyLadder, true, true},
+    };
+    for (const SwitchCase& c : cases) {
+        NorvikUtils::setRemoteConfig(c.stored);
+        log.clear();
+        EXPECT_EQ(NorvikUtils::On(*c.param), c.on) << c.stored << " " << c.param->Key;
+        const std::string expectedLog =
+            "在线参数解析出错 " + std::string(c.stored) + " _param.key=" + c.param->Key;
+        EXPECT_EQ(log.contains(LogLevel::Error, expectedLog), c.logsParseError)
+            << c.stored << " " << c.param->Key;
+    }
+}
+
+struct IntegerCase {
+    const char* stored;
+    const NorvikOnlineParam* param;
+    int fallback;
+    int expected;
+    bool logsTryParseError;
+};
+
+TEST_F(RemoteParameters, IntegersFallBackToTheCallersValueWhenTheTextDoesNotParse) {
+    const IntegerCase cases[] = {
+        {R"({"RaceNewDuration":"abc"})", &StaticOnlineParams::RaceNewDuration, 0, 0, true},
+        {R"({"RaceNewDuration":"5"})", &StaticOnlineParams::RaceNewDuration, 0, 5, false},
+        {R"({"RaceNewDuration":5})", &StaticOnlineParams::RaceNewDuration, 0, 5, false},
+        {R"({"RaceNewDuration":" -3 "})", &StaticOnlineParams::RaceNewDuration, 0, -3, false},
+        {R"({"RaceNewDuration":"5.5"})", &StaticOnlineParams::RaceNewDuration, 0, 0, true},
+        {"", &StaticOnlineParams::RaceNewDuration, 0, 12, false},
+        {R"({"SkinFrequencyStartBias":""})", &StaticOnlineParams::SkinFrequencyStartBias, 2, 2, true},
+        {R"({"RoundIntervalToShowSkin":"x"})", &StaticOnlineParams::RoundIntervalToShowSkin, 4, 4, true},
+        {"{}", &StaticOnlineParams::RoundIntervalToShowSkin, 4, 2, false},
+    };
+    for (const IntegerCase& c : cases) {
+        NorvikUtils::setRemoteConfig(c.stored);
+        log.clear();
+        EXPECT_EQ(NorvikUtils::OnlineParametersIntByNorvikSDK(*c.param, c.fallback), c.expected) << c.stored;
+        const std::string expectedLog =
+            "Norvik: OnlineParametersInt TryParse error use default:" + std::to_string(c.fallback) +
+            ", key : " + c.param->Key;
+        EXPECT_EQ(log.contains(LogLevel::Error, expectedLog), c.logsTryParseError) << c.stored;
+    }
+}
+
+TEST_F(RemoteParameters, NumbersAndTextsAreReadAsTheirText) {
+    NorvikUtils::setRemoteConfig(R"({"RaceNewDuration":12,"InterTip":"on","Adjust_level_x":2.5})");
+    EXPECT_EQ(NorvikUtils::OnlineParametersByNorvikSDK(StaticOnlineParams::RaceNewDuration), "12");
+    EXPECT_EQ(NorvikUtils::OnlineParametersByNorvikSDK(StaticOnlineParams::InterTip), "on");
+    EXPECT_EQ(NorvikUtils::OnlineParametersByNorvikSDK(StaticOnlineParams::Adjust_level_x), "2.5");
+}
+
+TEST_F(RemoteParameters, TheRemoteConfigFileIsStoredAndServesLaterReads) {
+    const auto file = root / "remote.json";
+    std::ofstream(file) << R"({"useLongerTournament":"on"})";
+
+    ASSERT_TRUE(NorvikUtils::loadRemoteConfig(file));
+    EXPECT_EQ(engine::SecurePrefs::getString("extraData"), R"({"useLongerTournament":"on"})");
+    EXPECT_TRUE(NorvikUtils::On(StaticOnlineParams::useLongerTournament));
+}
+
+TEST_F(RemoteParameters, ARemoteConfigFileThatIsNoJsonIsKeptAndEveryReadUsesTheDefault) {
+    const auto file = root / "remote.json";
+    std::ofstream(file) << "useLongerTournament=on";
+
+    ASSERT_TRUE(NorvikUtils::loadRemoteConfig(file));
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "is not a JSON object"));
+    EXPECT_FALSE(NorvikUtils::On(StaticOnlineParams::useLongerTournament));
+    EXPECT_TRUE(log.contains(LogLevel::Error,
+                             "在线参数解析出错 useLongerTournament=on _param.key=useLongerTournament"));
+}
+
+TEST_F(RemoteParameters, AMissingRemoteConfigFileKeepsTheStoredValues) {
+    NorvikUtils::setRemoteConfig(R"({"InterTip":"on"})");
+    EXPECT_FALSE(NorvikUtils::loadRemoteConfig(root / "absent.json"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "cannot read"));
+    EXPECT_TRUE(NorvikUtils::On(StaticOnlineParams::InterTip));
+}
+
+TEST_F(RemoteParameters, TheRatingPromptIsDueUntilShownAndSendsItsEventOnce) {
+    auto panel = std::make_shared<HeadlessReviewPanel>();
+    ReviewView::setPresenter(panel);
+    int closed = 0;
+    ASSERT_TRUE(NorvikUtils::FirstShowReview());
+
+    ReviewView::Show([&closed] { ++closed; });
+    EXPECT_FALSE(NorvikUtils::FirstShowReview());
+    EXPECT_TRUE(ReviewView::isShowing());
+    EXPECT_EQ(closed, 0);
+    ASSERT_TRUE(panel->pressRate());
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(ReviewView::isShowing());
+    EXPECT_TRUE(
+        log.contains(LogLevel::Info, "https://play.google.com/store/apps/details?id=com.letterlanes.game"));
+
+    ReviewView::Show([&closed] { ++closed; });
+    ASSERT_TRUE(panel->pressCancel());
+    EXPECT_FALSE(panel->pressCancel());
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(engine::SecurePrefs::getInt("Norvik_REVIEWED"), 1);
+    EXPECT_THAT(recorder->textsOf("adjust"), ElementsAre("rating"));
+}
+
+} // namespace
