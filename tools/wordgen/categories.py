@@ -30,6 +30,8 @@ class CategoryDef:
     # Named things count as common when they are known to the word lists; for categories of named
     # things that everyone learns at school (countries, states) every member counts.
     all_common: bool = False
+    # Members are names even when WordNet files them as kinds ("French" under natural_language).
+    proper_members: bool = False
     extra: dict = field(default_factory=dict, hash=False, compare=False)
 
 
@@ -117,7 +119,8 @@ CATEGORIES: list[CategoryDef] = [
     CategoryDef(41, "gemstones", "Gemstones", "Precious and semi-precious stones.",
                 roots=("gem.n.02", "precious_stone.n.01", "transparent_gem.n.01")),
     CategoryDef(42, "languages", "Languages", "Languages spoken around the world.",
-                roots=("natural_language.n.01",), iso="languages"),
+                roots=("natural_language.n.01",), iso="languages",
+                proper_members=True),
     CategoryDef(43, "weather", "Weather", "Weather and what falls from the sky.",
                 roots=("weather.n.01", "atmospheric_phenomenon.n.01", "precipitation.n.03", "storm.n.01",
                        "wind.n.01")),
@@ -150,7 +153,8 @@ CATEGORIES: list[CategoryDef] = [
     CategoryDef(60, "hairstyles", "Hairstyles", "Haircuts and hairstyles.", roots=("hairdo.n.01",)),
     CategoryDef(61, "family", "Family members", "Relatives and members of a family.",
                 roots=("relative.n.01",)),
-    CategoryDef(62, "religions", "Religions", "Religions and faiths.", roots=("religion.n.02", "religion.n.01")),
+    CategoryDef(62, "religions", "Religions", "Religions and faiths.", roots=("religion.n.02", "religion.n.01"),
+                proper_members=True),
     CategoryDef(63, "space", "Space", "Planets, stars and other things in space.",
                 roots=("celestial_body.n.01",), named=("celestial_body.n.01", "constellation.n.02")),
     CategoryDef(64, "plants", "Plants", "Plants of every kind: herbs, shrubs, vines and more.",

@@ -154,7 +154,7 @@ class Generator:
                 chosen.pop(synset.offset, None)
         return [chosen[offset] for offset in sorted(chosen)]
 
-    def concept_of(self, synset: Synset) -> Concept | None:
+    def concept_of(self, synset: Synset, named: bool) -> Concept | None:
         if OFFENSIVE_GLOSS.search(synset.gloss):
             return None
         texts = [lemma_text(lemma) for lemma in synset.lemmas]
@@ -166,7 +166,8 @@ class Generator:
                 continue
             proper = is_proper(text)
             form = display_case(text, proper)
-            common = self.is_common_sense(synset, lemma, text, proper)
+            # A name inside a category of kinds ("Hoosier" among jobs) is no answer people count on.
+            common = (named or not proper) and self.is_common_sense(synset, lemma, text, proper)
             if plural_wanted or text.lower() in self.curation.plurals:
                 concept.add(display_case(plural(text), proper), common)
             concept.add(form, common)
@@ -202,7 +203,7 @@ class Generator:
         if category.iso:
             concepts.extend(self.iso_concepts(category.iso))
         for synset in self.synsets_of(category):
-            concept = self.concept_of(synset)
+            concept = self.concept_of(synset, bool(category.named) or category.proper_members)
             if concept is not None:
                 concepts.append(concept)
         concepts = merge_curated(concepts)
@@ -213,7 +214,10 @@ class Generator:
                              if f.casefold() not in excluded and not self.curation.is_blocked(f)]
             if category.all_common and concept.forms and (concept.curated or concept.common):
                 concept.common.add(concept.forms[0].casefold())
-        return dedupe([c for c in concepts if c.forms])
+        concepts = dedupe([c for c in concepts if c.forms])
+        for concept in concepts:
+            promote_common_display(concept)
+        return concepts
 
     def add_variants(self, concept: Concept) -> None:
         """Other spellings of every form: British/American, accents folded, "St" for "Saint"."""
@@ -227,6 +231,16 @@ class Generator:
                 variants += ["St " + form[6:], "St. " + form[6:]]
             for variant in variants:
                 concept.add(variant, common)
+
+
+def promote_common_display(concept: Concept) -> None:
+    """Generated concepts show their first common form ("Merchant ship", not "Bottom"): the example
+    word on a wall should be one the player knows."""
+    if concept.curated or not concept.common or concept.forms[0].casefold() in concept.common:
+        return
+    first = next(f for f in concept.forms if f.casefold() in concept.common)
+    concept.forms.remove(first)
+    concept.forms.insert(0, first)
 
 
 def merge_curated(concepts: list[Concept]) -> list[Concept]:
@@ -246,22 +260,29 @@ def merge_curated(concepts: list[Concept]) -> list[Concept]:
                     owner.setdefault(form.casefold(), concept)
             continue
         for form in concept.forms:
-            target.add(form)
+            target.add(form, form.casefold() in concept.common)
     return result
 
 
 def dedupe(concepts: list[Concept]) -> list[Concept]:
     """No form (nor reduced form) twice in a category: curated and common concepts keep theirs first."""
     ordered = sorted(concepts, key=lambda c: (not c.curated, not c.common))
-    seen: set[str] = set()
+    owners: dict[str, Concept] = {}
     result = []
     for concept in ordered:
         kept = []
         for form in concept.forms:
             key = reduce(form)
-            if not key or key in seen:
+            if not key:
                 continue
-            seen.add(key)
+            if key in owners:
+                # The same answer in a second sense: the first concept keeps it, and it stays common
+                # if either sense is.
+                if form.casefold() in concept.common:
+                    owner = owners[key]
+                    owner.common.update(f.casefold() for f in owner.forms if reduce(f) == key)
+                continue
+            owners[key] = concept
             kept.append(form)
         concept.forms = kept
         concept.common = {c for c in concept.common if c in {f.casefold() for f in kept}}
@@ -286,13 +307,20 @@ def write_text(path: str, lines: list[str]) -> None:
         handle.write("".join(line + "\n" for line in lines))
 
 
-def generate(words_dir: str) -> None:
+def common_answers(concepts: list[Concept], letter: str) -> list[str]:
+    """The display forms of the concepts that count as common answers for a letter (for the review)."""
+    return [c.forms[0] for c in concepts
+            if any(reduce(f).startswith(letter) for f in c.forms if f.casefold() in c.common)]
+
+
+def generate(words_dir: str, review_path: str | None = None) -> None:
     generator = Generator(WORDS_DIR)
     category_lines = ["id\ttag\ttitle\tdescription"]
     letter_rows = []
     entries_dir = os.path.join(words_dir, "entries")
     os.makedirs(entries_dir, exist_ok=True)
     expected_files = set()
+    review_lines = []
     for category in sorted(CATEGORIES, key=lambda c: c.id):
         concepts = generator.concepts_of(category)
         concepts.sort(key=lambda c: (c.forms[0].casefold(), c.forms[0]))
@@ -306,9 +334,13 @@ def generate(words_dir: str) -> None:
             row = letter_row(category.tag, letter, counts.get(letter, 0), generator.curation.overrides)
             if row is not None:
                 letter_rows.append(row)
+                review_lines.append(f"{row}\t{', '.join(common_answers(concepts, letter))}")
     for stale in sorted(set(os.listdir(entries_dir)) - expected_files):
         os.remove(os.path.join(entries_dir, stale))
     write_text(os.path.join(words_dir, "categories.tsv"), category_lines)
+    if review_path:
+        review_lines.sort(key=lambda line: (int(line.split("\t")[3]), line))
+        write_text(review_path, review_lines)
     letter_rows.sort(key=lambda row: row.split("\t")[:2])
     write_text(os.path.join(words_dir, "letters.tsv"), ["tag\tletter\tcompletion_rate\tcommon_count"] + letter_rows)
 
@@ -328,8 +360,11 @@ def letter_row(tag: str, letter: str, count: int, overrides: dict[tuple[str, str
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=WORDS_DIR, help="word sources folder (default assets/words)")
+    parser.add_argument("--review", metavar="FILE",
+                        help="also write every letter row with the common answers it was counted from, "
+                             "fewest first, for the hand review")
     args = parser.parse_args()
-    generate(os.path.abspath(args.out))
+    generate(os.path.abspath(args.out), args.review)
     return 0
 
 
