@@ -79,6 +79,19 @@ std::unique_ptr<SQLite::Database> openDatabase(const std::filesystem::path& file
     return db;
 }
 
+// A statement left stepping would keep a read snapshot open, which holds back WAL checkpoints and
+// hides other processes' writes; every use ends with a reset, errors included.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(SQLite::Statement& statement) : statement(statement) {}
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+    ~ResetOnExit() { statement.tryReset(); }
+
+private:
+    SQLite::Statement& statement;
+};
+
 void bindValue(SQLite::Statement& statement, int index, const KeyValueStore::Value& value) {
     std::visit(
         [&](const auto& v) {
@@ -135,7 +148,7 @@ KeyValueStore::KeyValueStore(std::filesystem::path file, std::unique_ptr<SQLite:
 
 std::optional<KeyValueStore::Entry> KeyValueStore::read(const std::string& key) {
     try {
-        selectEntry.reset();
+        ResetOnExit done(selectEntry);
         selectEntry.bind(1, key);
         if (!selectEntry.executeStep()) {
             return std::nullopt;
@@ -149,7 +162,7 @@ std::optional<KeyValueStore::Entry> KeyValueStore::read(const std::string& key) 
 
 void KeyValueStore::write(const std::string& key, const std::string& kind, const Value& value) {
     try {
-        upsertEntry.reset();
+        ResetOnExit done(upsertEntry);
         upsertEntry.bind(1, key);
         upsertEntry.bind(2, kind);
         bindValue(upsertEntry, 3, value);
@@ -165,7 +178,7 @@ bool KeyValueStore::contains(const std::string& key) {
 
 void KeyValueStore::erase(const std::string& key) {
     try {
-        deleteEntry.reset();
+        ResetOnExit done(deleteEntry);
         deleteEntry.bind(1, key);
         deleteEntry.exec();
     } catch (const SQLite::Exception& error) {
@@ -175,7 +188,7 @@ void KeyValueStore::erase(const std::string& key) {
 
 void KeyValueStore::clear() {
     try {
-        deleteEverything.reset();
+        ResetOnExit done(deleteEverything);
         deleteEverything.exec();
     } catch (const SQLite::Exception& error) {
         Log::error(fmt::format("Could not clear {}: {}", path.string(), error.what()));

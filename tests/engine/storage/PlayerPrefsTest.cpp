@@ -94,10 +94,15 @@ TEST(PlayerPrefs, AWriteThatReturnedSurvivesAKill) {
     TempDataDir data;
     ASSERT_TRUE(engine::testing::killAfterWrite([] {
         PlayerPrefs::setInt("wallsCompleted", 11);
-        PlayerPrefs::setString("PersistableStateKey", "{\"diamonds\":5}");
+        // A read that found a value must not hold the next write's transaction open.
+        PlayerPrefs::setString("PersistableStateKey", PlayerPrefs::getString("PersistableStateKey") + "{}");
+        PlayerPrefs::setInt("wallsCompleted", PlayerPrefs::getInt("wallsCompleted") + 1);
+        PlayerPrefs::getInt("wallsCompleted");
+        PlayerPrefs::setInt("diamonds", 30);
     }));
-    EXPECT_EQ(PlayerPrefs::getInt("wallsCompleted"), 11);
-    EXPECT_EQ(PlayerPrefs::getString("PersistableStateKey"), "{\"diamonds\":5}");
+    EXPECT_EQ(PlayerPrefs::getInt("wallsCompleted"), 12);
+    EXPECT_EQ(PlayerPrefs::getInt("diamonds"), 30);
+    EXPECT_EQ(PlayerPrefs::getString("PersistableStateKey"), "{}");
 }
 
 // A preference file that cannot serve as our store, and how to make one.
