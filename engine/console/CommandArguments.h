@@ -14,10 +14,12 @@ namespace engine {
 // std::logic_error.
 class CommandArguments {
 public:
+    // The value of the Integer, Real, Boolean or Text parameter `name` (given or its default).
     int getInt(std::string_view name) const;
     double getReal(std::string_view name) const;
     bool getBool(std::string_view name) const;
     const std::string& getText(std::string_view name) const;
+    // The words of the List parameter `name`, empty when the line ended before it.
     const std::vector<int>& getIntList(std::string_view name) const;
     const std::vector<double>& getRealList(std::string_view name) const;
     const std::vector<std::string>& getTextList(std::string_view name) const;

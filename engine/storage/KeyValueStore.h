@@ -43,6 +43,7 @@ public:
     // Removes every entry.
     void clear();
 
+    // The database file this store reads and writes.
     const std::filesystem::path& file() const { return path; }
 
 private:
