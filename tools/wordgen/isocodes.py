@@ -27,7 +27,7 @@ def _load(name: str, key: str) -> list[dict]:
 def reorder_name(name: str) -> list[str]:
     """ISO's sorted names as people write them: "Korea, Republic of" -> "Republic of Korea",
     "Virgin Islands, British" -> "British Virgin Islands", "Holy See (Vatican City State)" ->
-    "Holy See" and "Vatican City State"."""
+    "Holy See" and "Vatican City State", "Saint Helena, Ascension and ..." -> "Saint Helena"."""
     results = []
     bracket = re.match(r"^(.*?) \((.*)\)$", name)
     if bracket:
@@ -38,11 +38,11 @@ def reorder_name(name: str) -> list[str]:
         return results
     if ", " in name:
         head, tail = name.split(", ", 1)
-        if tail.endswith(" of") or tail.endswith(" of the"):
+        if tail.endswith(" of") or tail.endswith(" of the") or " " not in tail:
             results.append(f"{tail} {head}")
         else:
-            results.append(f"{tail} {head}")
-        if " and " not in head:
+            # "Saint Helena, Ascension and Tristan da Cunha": the head alone is the name people use.
+            # Elsewhere the head alone is ambiguous (both Koreas, both Congos).
             results.append(head)
         return results
     return [name]
@@ -69,7 +69,8 @@ def countries() -> list[Country]:
         if "official_name" in entry:
             forms.append(entry["official_name"])
         unique = []
-        for form in forms:
+        # "Taiwan, Province of China" and the like are no names people type.
+        for form in (f for f in forms if ", " not in f):
             if form.casefold() not in (f.casefold() for f in unique):
                 unique.append(form)
         result.append(Country(code, unique, code not in TERRITORIES))

@@ -47,8 +47,9 @@ class FormTests(unittest.TestCase):
 
 class IsoNameTests(unittest.TestCase):
     def test_sorted_iso_names_are_written_the_way_people_say_them(self):
-        self.assertEqual(reorder_name("Korea, Republic of"), ["Republic of Korea", "Korea"])
-        self.assertEqual(reorder_name("Virgin Islands, British"), ["British Virgin Islands", "Virgin Islands"])
+        self.assertEqual(reorder_name("Korea, Republic of"), ["Republic of Korea"])
+        self.assertEqual(reorder_name("Virgin Islands, British"), ["British Virgin Islands"])
+        self.assertEqual(reorder_name("Saint Helena, Ascension and Tristan da Cunha"), ["Saint Helena"])
         self.assertEqual(reorder_name("Holy See (Vatican City State)"), ["Holy See", "Vatican City State"])
         self.assertEqual(reorder_name("Saint Martin (French part)"), ["Saint Martin"])
 
