@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -61,10 +62,17 @@ private:
     bool isEnabled = true;
     bool awoken = false;
     bool started = false;
-    bool enabledCalled = false; // onEnable ran without a matching onDisable
+    bool enabledCalled = false;          // onEnable ran without a matching onDisable
+    std::size_t behaviourSlot = NO_SLOT; // index in the scene's per-frame list
+    int routineCount = 0;                // routines of this component the scheduler still holds
+
+    static constexpr std::size_t NO_SLOT = static_cast<std::size_t>(-1);
+    void wake();
+    void sleep();
 
     friend class GameObject;
     friend class Scene;
+    friend class RoutineScheduler;
 };
 
 } // namespace engine

@@ -106,7 +106,11 @@ private:
     void attach(std::unique_ptr<Component> component);
     // Calls visit(object) depth-first; visit returns false to stop.
     template <class Visit> bool visitHierarchy(bool includeInactive, Visit&& visit) const;
+    // Recomputes activeInHierarchy after this object or an ancestor changed, waking or disabling
+    // the components of whatever part of the hierarchy changed state.
     void refreshActiveInHierarchy();
+    void wakeComponents();
+    void sleepComponents();
 
     std::string objectName;
     std::string objectTag = "Untagged";
@@ -116,6 +120,7 @@ private:
     Scene* ownerScene = nullptr;
     Transform* transformComponent = nullptr;
     std::vector<std::unique_ptr<Component>> componentList;
+    std::size_t sceneSlot = 0; // index in the owning scene's object list
 
     friend class Scene;
     friend class Transform;
@@ -131,38 +136,29 @@ void DontDestroyOnLoad(GameObject* object);
 } // namespace engine
 
 #include "engine/core/Scene.h"
+// Transform.h defines the member templates that walk the hierarchy.
 #include "engine/core/Transform.h"
 
 namespace engine {
 
-template <class Visit> bool GameObject::visitHierarchy(bool includeInactive, Visit&& visit) const {
-    if (!includeInactive && !isActiveInHierarchy) {
-        return true;
-    }
-    if (!visit(*this)) {
-        return false;
-    }
-    for (Transform* child : transformComponent->children()) {
-        if (!child->gameObject().visitHierarchy(includeInactive, visit)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-template <class T> T* GameObject::getComponentInParent() const {
-    for (const Transform* t = transformComponent; t != nullptr; t = t->parent()) {
-        if (T* match = t->gameObject().getComponent<T>()) {
+template <class T> T* GameObject::findObjectOfType() {
+    for (Scene* scene : Scene::loadedScenes()) {
+        if (T* match = scene->findObjectOfType<T>()) {
             return match;
         }
     }
     return nullptr;
 }
 
-template <class T> T* GameObject::findObjectOfType() {
-    for (Scene* scene : Scene::loadedScenes()) {
-        if (T* match = scene->findObjectOfType<T>()) {
-            return match;
+template <class T> T* Scene::findObjectOfType() const {
+    for (const auto& object : objects) {
+        if (object == nullptr) {
+            continue;
+        }
+        for (const auto& component : object->components()) {
+            if (auto* match = dynamic_cast<T*>(component.get()); match && isLive(*component)) {
+                return match;
+            }
         }
     }
     return nullptr;

@@ -76,7 +76,12 @@ public:
 
 private:
     explicit Routine(Handle h) : handle(h) {}
+    // As resume(), but a failure is handed to the caller in `failure` instead of being logged.
+    bool resume(std::exception_ptr& failure);
+
     Handle handle;
+
+    friend class RoutineScheduler;
 };
 
 namespace detail {

@@ -9,9 +9,11 @@ namespace engine {
 
 class GameObject;
 class Component;
+class Transform;
 
-// A loaded scene: it owns its root objects (which own their children) and keeps the components
-// in creation order for the per-frame callbacks. The scene of objects kept across loads
+// A loaded scene: it owns every one of its objects (roots and descendants alike, in one flat list;
+// the hierarchy itself lives in the transforms) and keeps the non-passive components in creation
+// order for the per-frame callbacks. The scene of objects kept across loads
 // (`DontDestroyOnLoad`) is a Scene too.
 class Scene {
 public:
@@ -28,17 +30,8 @@ public:
 
     // The first active object with this name; a path "a/b" walks from a root.
     GameObject* find(std::string_view nameOrPath) const;
-    // The first active and enabled component of type T.
-    template <class T> T* findObjectOfType() const {
-        for (Component* component : behaviours) {
-            if (component != nullptr) {
-                if (auto* match = dynamic_cast<T*>(component); match && isLive(*component)) {
-                    return match;
-                }
-            }
-        }
-        return nullptr;
-    }
+    // The first active and enabled component of type T (passive components included).
+    template <class T> T* findObjectOfType() const;
 
     // The active scene first, then the scene of kept objects.
     static std::vector<Scene*> loadedScenes();
@@ -54,6 +47,12 @@ public:
     void destroyAll();
 
 private:
+    // A destroy request; the token tells whether the target still exists when it is processed.
+    template <class T> struct PendingDestroy {
+        T* target;
+        std::weak_ptr<const void> token;
+    };
+
     bool isLive(const Component& component) const;
     void adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> release(GameObject& object);
@@ -61,15 +60,25 @@ private:
     void unregisterComponent(Component& component);
     void markForDestroy(GameObject& object);
     void markForDestroy(Component& component);
-    template <class Callback> void forEachLiveBehaviour(Callback&& callback);
+    void destroyObjectNow(GameObject& object);
+    void destroyComponentNow(Component& component);
+    void compact();
+    // The list that orders `transform` among its siblings: its parent's children or the roots.
+    std::vector<Transform*>& siblingsOf(const Transform& transform);
+    void addRoot(Transform& transform) { roots.push_back(&transform); }
+    void removeRoot(const Transform& transform);
+    // Moves `object` and its descendants into `target` (their components with them).
+    void moveHierarchyTo(GameObject& object, Scene& target);
 
     std::string sceneName;
     int index;
-    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<std::unique_ptr<GameObject>> objects; // nullptr = freed, compacted at the frame's end
+    std::vector<Transform*> roots;                    // the root transforms in sibling order
     std::vector<Component*> behaviours; // non-passive components in creation order; nullptr = removed
-    std::vector<GameObject*> pendingObjects;
-    std::vector<Component*> pendingComponents;
+    std::vector<PendingDestroy<GameObject>> pendingObjects;
+    std::vector<PendingDestroy<Component>> pendingComponents;
     bool hasRemovedBehaviours = false;
+    bool hasRemovedObjects = false;
 
     friend class GameObject;
     friend class Transform;
@@ -77,6 +86,10 @@ private:
     friend void Destroy(GameObject*);
     friend void Destroy(Component*);
     friend void DontDestroyOnLoad(GameObject*);
+    friend class SceneManager;
 };
 
 } // namespace engine
+
+// GameObject.h defines the member templates that need the complete GameObject.
+#include "engine/core/GameObject.h"

@@ -76,4 +76,30 @@ private:
     friend class Scene;
 };
 
+// GameObject's templates that walk the hierarchy, here because they need the complete Transform
+// whichever of the two headers is included first.
+template <class Visit> bool GameObject::visitHierarchy(bool includeInactive, Visit&& visit) const {
+    if (!includeInactive && !isActiveInHierarchy) {
+        return true;
+    }
+    if (!visit(*this)) {
+        return false;
+    }
+    for (Transform* child : transformComponent->children()) {
+        if (!child->gameObject().visitHierarchy(includeInactive, visit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class T> T* GameObject::getComponentInParent() const {
+    for (const Transform* t = transformComponent; t != nullptr; t = t->parent()) {
+        if (T* match = t->gameObject().getComponent<T>()) {
+            return match;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/core/Application.h"
+
+namespace engine {
+namespace {
+
+struct Settings {
+    int targetFrameRate = -1; // the platform's own pace
+    bool headless = false;
+    bool quitRequested = false;
+};
+
+Settings& settings() {
+    static Settings state;
+    return state;
+}
+
+} // namespace
+
+int Application::targetFrameRate() {
+    return settings().targetFrameRate;
+}
+void Application::setTargetFrameRate(int framesPerSecond) {
+    settings().targetFrameRate = framesPerSecond;
+}
+bool Application::isHeadless() {
+    return settings().headless;
+}
+void Application::setHeadless(bool headless) {
+    settings().headless = headless;
+}
+void Application::quit() {
+    settings().quitRequested = true;
+}
+bool Application::isQuitRequested() {
+    return settings().quitRequested;
+}
+void Application::resetQuitRequest() {
+    settings().quitRequested = false;
+}
+
+} // namespace engine
