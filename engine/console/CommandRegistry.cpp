@@ -117,6 +117,10 @@ ArgumentValue listOf(ParameterKind elementKind, const std::vector<ArgumentValue>
     }
 }
 
+std::string unknownCommand(std::string_view name) {
+    return fmt::format("unknown command '{}' (type 'help' to list the commands)", name);
+}
+
 void validate(const std::string& name, const std::vector<CommandParameter>& parameters) {
     if (name.empty() || name.find_first_of(" \t;\"") != std::string::npos) {
         throw std::invalid_argument(fmt::format("console command name '{}' must be one word", name));
@@ -186,7 +190,7 @@ const CommandRegistry::Command* CommandRegistry::find(std::string_view name) con
 std::string CommandRegistry::usageOf(const Command& command) const {
     std::string line = "usage: " + command.name;
     for (const CommandParameter& parameter : command.parameters) {
-        line += " " + parameter.usage();
+        line.append(" ").append(parameter.usage());
     }
     return line;
 }
@@ -204,10 +208,25 @@ std::string CommandRegistry::helpText() const {
     text += "\n  help [command:text] - List the commands, or show how to use one";
     // The map's lower-case keys already give a case-insensitive order.
     for (const auto& [key, command] : commands) {
-        text += "\n  " + usageOf(command).substr(7);
+        text.append("\n  ").append(usageOf(command).substr(7));
         if (!command.description.empty()) {
-            text += " - " + command.description;
+            text.append(" - ").append(command.description);
         }
+    }
+    return text;
+}
+
+std::string CommandRegistry::helpOn(std::string_view topic) const {
+    if (lowerCase(topic) == HELP) {
+        return usage(HELP);
+    }
+    const Command* command = find(topic);
+    if (command == nullptr) {
+        return unknownCommand(topic);
+    }
+    std::string text = usageOf(*command);
+    if (!command->description.empty()) {
+        text.append("\n").append(command->description);
     }
     return text;
 }
@@ -239,7 +258,7 @@ CommandResult CommandRegistry::execute(std::string_view line) {
         }
         const Command* command = find(name);
         if (command == nullptr) {
-            errors.push_back(fmt::format("unknown command '{}' (type 'help' to list the commands)", name));
+            errors.push_back(unknownCommand(name));
             continue;
         }
         std::string error;
@@ -253,7 +272,7 @@ CommandResult CommandRegistry::execute(std::string_view line) {
     if (!errors.empty()) {
         std::string text;
         for (const std::string& error : errors) {
-            text += (text.empty() ? "" : "\n") + error;
+            text.append(text.empty() ? "" : "\n").append(error);
         }
         return {false, text};
     }
@@ -310,18 +329,8 @@ CommandResult CommandRegistry::run(std::vector<BoundCall>& calls) {
     CommandResult result;
     for (BoundCall& call : calls) {
         if (call.isHelp) {
-            std::string text = helpText();
-            if (call.helpTopic) {
-                const Command* command = find(*call.helpTopic);
-                text = command ? usageOf(*command) +
-                                     (command->description.empty() ? "" : "\n" + command->description)
-                               : usage(*call.helpTopic);
-                if (text.empty()) {
-                    text = fmt::format("unknown command '{}' (type 'help' to list the commands)",
-                                       *call.helpTopic);
-                }
-            }
-            result.text += (result.text.empty() ? "" : "\n") + text;
+            const std::string text = call.helpTopic ? helpOn(*call.helpTopic) : helpText();
+            result.text.append(result.text.empty() ? "" : "\n").append(text);
             continue;
         }
         call.handler(call.arguments);

@@ -58,6 +58,8 @@ private:
 
     const Command* find(std::string_view name) const;
     std::string usageOf(const Command& command) const;
+    // The usage line and description of the command `topic`.
+    std::string helpOn(std::string_view topic) const;
     // The arguments of `words` (the command's name first) for `command`, or none with `error` set.
     static std::optional<CommandArguments> bind(const Command& command,
                                                 const std::vector<CommandToken>& words, std::string& error);
