@@ -17,8 +17,8 @@ namespace {
 constexpr std::size_t KEY_SIZE = crypto_secretbox_KEYBYTES;
 
 [[noreturn]] void fail(const std::filesystem::path& file, const std::string& what) {
-    throw std::runtime_error(
-        fmt::format("Secure preference key {}: {} ({})", file.string(), what, std::strerror(errno)));
+    const std::string cause = errno != 0 ? fmt::format(" ({})", std::strerror(errno)) : "";
+    throw std::runtime_error(fmt::format("Secure preference key {}: {}{}", file.string(), what, cause));
 }
 
 void initSodium() {
