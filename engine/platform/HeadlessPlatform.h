@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/platform/Platform.h"
+
+#include <chrono>
+
+namespace engine {
+
+// A platform without a window: every frame covers `frameSeconds` (1/60 s by default) and frames
+// follow each other as fast as the machine allows, or at that pace when `realtime` is set.
+class HeadlessPlatform : public Platform {
+public:
+    explicit HeadlessPlatform(float frameSeconds = 1.0f / 60.0f, bool realtime = false);
+
+    bool pumpEvents() override { return true; }
+    float nextFrameSeconds() override { return frameSeconds; }
+    void present() override;
+    bool isHeadless() const override { return true; }
+
+private:
+    float frameSeconds;
+    bool realtime;
+    std::chrono::steady_clock::time_point nextFrameDue;
+};
+
+} // namespace engine

@@ -1,0 +1,66 @@
+#include "src/app/Boot.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/storage/Paths.h"
+#include "src/app/ConsoleInput.h"
+#include "src/app/GameSceneBuilder.h"
+#include "src/game/StartScene.h"
+#include "src/services/NorvikManager.h"
+#include "src/services/NorvikUtils.h"
+
+#include <chrono>
+#include <fmt/format.h>
+
+namespace lanes {
+namespace {
+
+std::uint64_t seedFrom(const LaunchOptions& options) {
+    if (options.seed) {
+        return *options.seed;
+    }
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+void buildStartScene(engine::Scene&) {
+    // The services bootstrap wakes first and keeps itself across scene loads.
+    engine::GameObject::create("NorvikManager").addComponent<NorvikManager>();
+    engine::GameObject::create("StartScene").addComponent<StartScene>();
+}
+
+} // namespace
+
+void Boot::registerScenes() {
+    engine::SceneManager::registerScene(START_SCENE_INDEX, "StartScene", buildStartScene);
+    engine::SceneManager::registerScene(GAME_SCENE_INDEX, "GameScene", GameSceneBuilder::build);
+}
+
+int Boot::run(const LaunchOptions& options) {
+    if (options.dataDir) {
+        engine::Paths::setDataDir(*options.dataDir);
+    }
+    engine::Random::initState(seedFrom(options));
+    engine::Application::setHeadless(true);
+
+    if (options.remoteConfig) {
+        NorvikUtils::loadRemoteConfig(*options.remoteConfig);
+    }
+
+    registerScenes();
+    engine::SceneManager::loadSceneImmediately(START_SCENE_INDEX);
+
+    ConsoleInput::install(options.consoleCommands, /*readStandardInput=*/true);
+    engine::HeadlessPlatform platform(1.0f / 60.0f, options.realtime);
+    engine::MainLoop::Options loopOptions;
+    loopOptions.maxFrames = options.frames;
+    const auto frames = engine::MainLoop::run(platform, loopOptions);
+    engine::Log::info(fmt::format("Ran {0} frames", frames));
+    return 0;
+}
+
+} // namespace lanes

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace lanes {
+
+// A scene-data file that cannot be used; the message names the file and the field.
+class ConfigError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One JSON file of scene data from `<package dir>/assets/config/`. Reading a field that is missing
+// or of the wrong kind throws ConfigError naming the file and the field's path, so a malformed file
+// stops the boot with a message instead of a half-built scene.
+class ConfigFile {
+public:
+    // Loads `<package dir>/assets/config/<name>`.
+    static ConfigFile load(std::string_view name);
+    // Loads a file at an explicit path (tests).
+    static ConfigFile loadPath(const std::filesystem::path& path);
+
+    const nlohmann::json& root() const { return document; }
+    const std::string& fileName() const { return name; }
+
+    // The member `field` of `node`, converted to T. `where` is the node's path for messages
+    // ("rounds[2]"); empty for the root.
+    template <class T>
+    T get(const nlohmann::json& node, std::string_view field, std::string_view where = {}) const {
+        const nlohmann::json& value = member(node, field, where);
+        try {
+            return value.get<T>();
+        } catch (const nlohmann::json::exception&) {
+            fail(where, field, "has the wrong type");
+        }
+    }
+    // As `get`, but `fallback` when the member is absent.
+    template <class T>
+    T getOr(const nlohmann::json& node, std::string_view field, T fallback,
+            std::string_view where = {}) const {
+        if (!node.is_object() || !node.contains(std::string(field))) {
+            return fallback;
+        }
+        return get<T>(node, field, where);
+    }
+    // The member `field`, which must exist.
+    const nlohmann::json& member(const nlohmann::json& node, std::string_view field,
+                                 std::string_view where = {}) const;
+    // The member `field`, which must be an array.
+    const nlohmann::json& array(const nlohmann::json& node, std::string_view field,
+                                std::string_view where = {}) const;
+    // Throws ConfigError for `field` of the node at `where`.
+    [[noreturn]] void fail(std::string_view where, std::string_view field, std::string_view problem) const;
+
+private:
+    ConfigFile(std::string name, nlohmann::json document)
+        : name(std::move(name)), document(std::move(document)) {}
+
+    std::string name;
+    nlohmann::json document;
+};
+
+} // namespace lanes
