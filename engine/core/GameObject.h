@@ -13,9 +13,9 @@ namespace engine {
 class Scene;
 class Transform;
 
-// A named object of a scene with one Transform and any number of components. Parents own their
-// children; a scene owns its roots. Objects are made with `create` and removed with `Destroy`,
-// which takes effect at the end of the frame.
+// A named object of a scene with one Transform and any number of components. Its scene owns it
+// (the parent only orders it); destroying a parent destroys its children. Objects are made with
+// `create` and removed with `Destroy`, which takes effect at the end of the frame.
 class GameObject : public Object {
 public:
     ~GameObject() override;
