@@ -1,0 +1,110 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Color.h"
+#include "src/words/Category.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Canvas;
+class Image;
+class InputField;
+class Material;
+class RectTransform;
+class Text;
+class Transform;
+} // namespace engine
+
+namespace lanes {
+
+class Character;
+class PlatformElement;
+
+// A word wall across one lane: a two-leaf gate with a small screen above it showing the category
+// and the answer field. The character that runs into it stands there until it is answered (the
+// player), waited out (an opponent) or skipped; then the gates swing open and the screen goes.
+class PlatformWall : public engine::Component {
+public:
+    static constexpr float INPUT_BACKGROUND_SATURATION = 0.21f;
+    static constexpr int WRONG_ANSWER_SHAKES = 5;
+    static constexpr float SHAKE_SECONDS = 0.1f;
+    static constexpr float SHAKE_DISTANCE = 0.05f;
+    static constexpr float FLASH_IN_SECONDS = 0.05f;
+    static constexpr float FLASH_OUT_SECONDS = 1.0f;
+    static constexpr float GATE_OPEN_SECONDS = 0.5f;
+    static constexpr float GATE_OPEN_ANGLE = 90.0f;
+
+    // The wall's own tiles, given the lane material.
+    std::vector<engine::Ref<PlatformElement>> platformElements;
+    engine::Ref<engine::Transform> gateLeft;
+    engine::Ref<engine::Transform> gateRight;
+    engine::AnimationCurve gateOpenCurve = engine::AnimationCurve::easeInOut();
+    // The wall's screen; destroyed when the wall opens.
+    engine::Ref<engine::Canvas> canvas;
+    // Holder of the answer field; shaken on a wrong answer.
+    engine::Ref<engine::RectTransform> inputContainer;
+    engine::Ref<engine::Image> inputBackgroundImage;
+    // Category and letter.
+    engine::Ref<engine::Text> categoryText;
+    // The answer being built on the letter circle.
+    engine::Ref<engine::Text> displayedInputText;
+    // The answer field of the keyboard input.
+    engine::Ref<engine::InputField> inputField;
+    // The answer field's text colour, taken when the wall starts; a red flash fades back to it.
+    engine::Color defaultColor = engine::Color::black();
+    // One shake: out to the right and back.
+    engine::AnimationCurve shakeCurve;
+    // The category's example word, which the letter circle lays out.
+    std::string word;
+    // Read-only to others: the race's start letter, the category and the wall's place in its lane.
+    char startLetter = 'A';
+    Category category;
+    int wallNumber = 0;
+    // The character standing at the wall, or none.
+    engine::Ref<Character> guessingCharacter;
+
+    // Sets the wall up for `category` and the race's `startLetter`, tints its tiles with the lane
+    // `material` and its field with the lane colour, and hides the screen until the race starts.
+    PlatformWall& initialize(Category category, char startLetter, std::shared_ptr<engine::Material> material,
+                             std::string word, int wallNumber, engine::Color platformColor);
+    // Shows the category and the answer input of the current input type.
+    void showText();
+    // Links the wall and the character that has reached it.
+    void startGuessing(Character& character);
+    // Prepares the player's answer input: the letter circle's letters, or the keyboard's focus.
+    void showInput();
+    // Gives the keyboard focus to the answer field, only while the player stands at this wall and
+    // the keyboard is the input.
+    void selectInputField();
+    // Bound to the field losing focus; the wall keeps waiting, so nothing happens.
+    void OnDeselectInputField();
+    // Previews the speed bonus of the text being typed.
+    void inputField_onChange(std::string text);
+    // Shows the answer being built on the letter circle.
+    void displayInputText(std::string inputText);
+    // Checks the player's answer: an accepted word opens the wall, a wrong one flashes and shakes the
+    // field, an empty one only drops the bonus highlight. Does nothing without a guessing character.
+    void validate(std::string inputText);
+    // Opens the wall for good: later answers are ignored, the gates swing open, the screen goes.
+    void destroyWall();
+
+    void start() override;
+
+private:
+    // True when `upperText` could be an answer at all: it begins with the start letter.
+    bool beginsWithStartLetter(const std::string& upperText) const;
+    void acceptAnswer(const std::string& entry);
+    void rejectAnswer();
+    bool isPlayersWall() const;
+    engine::Routine flashRed(engine::Ref<engine::Text> text);
+    engine::Routine shake(int numOfShakes);
+    engine::Routine openGates();
+};
+
+} // namespace lanes
