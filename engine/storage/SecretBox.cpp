@@ -181,3 +181,17 @@ std::optional<std::string> SecretBox::open(const Bytes& sealed) const {
 }
 
 } // namespace engine
+
+namespace engine {
+
+std::string SecretBox::hashName(const std::string& name) const {
+    std::array<unsigned char, crypto_generichash_BYTES> digest{};
+    crypto_generichash(digest.data(), digest.size(), reinterpret_cast<const unsigned char*>(name.data()),
+                       name.size(), key.data(), key.size());
+    std::string hex(digest.size() * 2 + 1, '\0');
+    sodium_bin2hex(hex.data(), hex.size(), digest.data(), digest.size());
+    hex.pop_back();
+    return hex;
+}
+
+} // namespace engine

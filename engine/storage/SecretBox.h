@@ -31,6 +31,8 @@ public:
     Bytes seal(const std::string& plainText) const;
     // The plain text of `sealed`, or none when it was not sealed with this key or was altered.
     std::optional<std::string> open(const Bytes& sealed) const;
+    // A keyed hash of `name` (hex), so that names which carry secrets never reach the file.
+    std::string hashName(const std::string& name) const;
 
 private:
     using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;

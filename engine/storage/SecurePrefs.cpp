@@ -46,13 +46,13 @@ std::string bindToKey(const std::string& key, const std::string& value) {
 
 void writeSealed(const std::string& key, const char* kind, const std::string& value) {
     OpenStore& current = store();
-    current.values->write(key, kind, current.box.seal(bindToKey(key, value)));
+    current.values->write(current.box.hashName(key), kind, current.box.seal(bindToKey(key, value)));
 }
 
 // The plain value under `key` when it was written as `kind`; a value that does not open is reported.
 std::optional<std::string> readSealed(const std::string& key, const char* kind) {
     OpenStore& current = store();
-    const std::optional<KeyValueStore::Entry> entry = current.values->read(key);
+    const std::optional<KeyValueStore::Entry> entry = current.values->read(current.box.hashName(key));
     if (!entry || entry->kind != kind) {
         return std::nullopt;
     }
@@ -60,8 +60,8 @@ std::optional<std::string> readSealed(const std::string& key, const char* kind) 
     std::optional<std::string> plainText = sealed ? current.box.open(*sealed) : std::nullopt;
     const std::string prefix = bindToKey(key, "");
     if (!plainText || plainText->compare(0, prefix.size(), prefix) != 0) {
-        Log::warning(
-            fmt::format("Secure preference '{}' could not be decrypted; reading it as absent.", key));
+        // The name is left out: some names carry service tokens.
+        Log::warning("A secure preference could not be decrypted; reading it as absent.");
         return std::nullopt;
     }
     return plainText->substr(prefix.size());
@@ -77,7 +77,7 @@ int SecurePrefs::getInt(const std::string& key, int fallback) {
     int value = 0;
     const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
     if (error != std::errc() || end != text->data() + text->size()) {
-        Log::warning(fmt::format("Secure preference '{}' holds no integer; reading it as absent.", key));
+        Log::warning("A secure preference holds no integer; reading it as absent.");
         return fallback;
     }
     return value;
@@ -97,11 +97,13 @@ void SecurePrefs::setString(const std::string& key, const std::string& value) {
 }
 
 bool SecurePrefs::hasKey(const std::string& key) {
-    return store().values->contains(key);
+    OpenStore& current = store();
+    return current.values->contains(current.box.hashName(key));
 }
 
 void SecurePrefs::deleteKey(const std::string& key) {
-    store().values->erase(key);
+    OpenStore& current = store();
+    current.values->erase(current.box.hashName(key));
 }
 
 void SecurePrefs::deleteAll() {

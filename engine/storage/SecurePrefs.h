@@ -7,8 +7,8 @@ namespace engine {
 // An encrypted preference store for markers, counters and remote configuration, in
 // `<dataDir>/secure.db`. Each value is sealed with libsodium's secretbox under a random nonce kept
 // beside it; the key lives in `<dataDir>/secure.key`, created with mode 0600 on first use. Key names
-// are stored in the clear (they are no secrets), but each sealed value also carries its key name, so
-// a value copied onto another key does not decrypt. A value that fails to decrypt reads as absent,
+// are stored as keyed hashes (some names carry service tokens), and each sealed value also carries
+// its key name, so a value copied onto another key does not decrypt. A value that fails to decrypt reads as absent,
 // with a warning. A damaged store file is put aside like PlayerPrefs'. Main thread only.
 class SecurePrefs {
 public:

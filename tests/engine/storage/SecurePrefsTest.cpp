@@ -38,15 +38,17 @@ void tamper(const std::filesystem::path& dir, const std::string& sql) {
     db.exec(sql);
 }
 
-void flipLastBit(const std::filesystem::path& dir, const std::string& key) {
+// Key names are hashed on disk, so rows are picked by the order they were written in (1 = first).
+void flipLastBit(const std::filesystem::path& dir, int writeOrder) {
     SecurePrefs::close();
     SQLite::Database db((dir / "secure.db").string(), SQLite::OPEN_READWRITE);
-    SQLite::Statement select(db, "SELECT value FROM prefs WHERE key = ?");
-    select.bind(1, key);
+    SQLite::Statement select(db, "SELECT value, key FROM prefs WHERE rowid = ?");
+    select.bind(1, writeOrder);
     ASSERT_TRUE(select.executeStep());
     const auto* bytes = static_cast<const unsigned char*>(select.getColumn(0).getBlob());
     std::vector<unsigned char> sealed(bytes, bytes + select.getColumn(0).getBytes());
     sealed.back() ^= 1;
+    const std::string key = select.getColumn(1).getString();
     SQLite::Statement update(db, "UPDATE prefs SET value = ? WHERE key = ?");
     update.bind(1, sealed.data(), static_cast<int>(sealed.size()));
     update.bind(2, key);
@@ -110,15 +112,14 @@ TEST(SecurePrefs, NarrowsAKeyFileThatOthersCanRead) {
     EXPECT_EQ(fileMode(data.dir() / "secure.key"), 0600u);
 }
 
-TEST(SecurePrefs, ReadsAValueSealedUnderAnotherKeyAsAbsentWithAWarning) {
+TEST(SecurePrefs, ReadsValuesOfALostKeyFileAsAbsent) {
     TempDataDir data;
     SecurePrefs::setString("extraData", "payload");
     SecurePrefs::close();
     std::filesystem::remove(data.dir() / "secure.key");
 
-    LogCapture log;
     EXPECT_EQ(SecurePrefs::getString("extraData", "default"), "default");
-    EXPECT_TRUE(log.contains(LogLevel::Warning, "extraData"));
+    EXPECT_FALSE(SecurePrefs::hasKey("extraData"));
     SecurePrefs::setString("extraData", "fresh");
     EXPECT_EQ(SecurePrefs::getString("extraData"), "fresh");
 }
@@ -127,15 +128,14 @@ TEST(SecurePrefs, RejectsValuesThatWereAlteredOrMovedOntoAnotherKey) {
     TempDataDir data;
     SecurePrefs::setInt("Norvik_REVIEWED", 1);
     SecurePrefs::setInt("Norvik_LAUNCH_COUNT", 40);
-    tamper(data.dir(), "UPDATE prefs SET value = (SELECT value FROM prefs WHERE key = 'Norvik_REVIEWED') "
-                       "WHERE key = 'Norvik_LAUNCH_COUNT'");
+    tamper(data.dir(), "UPDATE prefs SET value = (SELECT value FROM prefs WHERE rowid = 1) WHERE rowid = 2");
     LogCapture log;
     EXPECT_EQ(SecurePrefs::getInt("Norvik_LAUNCH_COUNT", -1), -1);
     EXPECT_EQ(SecurePrefs::getInt("Norvik_REVIEWED"), 1);
 
-    flipLastBit(data.dir(), "Norvik_REVIEWED");
+    flipLastBit(data.dir(), 1);
     EXPECT_EQ(SecurePrefs::getInt("Norvik_REVIEWED", -1), -1);
-    EXPECT_TRUE(log.contains(LogLevel::Warning, "Norvik_REVIEWED"));
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "could not be decrypted"));
 }
 
 TEST(SecurePrefs, ReplacesAKeyFileOfTheWrongSizeAndKeepsTheOldOneAside) {
@@ -166,4 +166,13 @@ TEST(SecurePrefs, AWriteThatReturnedSurvivesAKill) {
     TempDataDir data;
     ASSERT_TRUE(engine::testing::killAfterWrite([] { SecurePrefs::setInt("Norvik_LAUNCH_COUNT", 9); }));
     EXPECT_EQ(SecurePrefs::getInt("Norvik_LAUNCH_COUNT"), 9);
+}
+
+TEST(SecurePrefs, KeepsKeyNamesThatCarryTokensOutOfTheFile) {
+    TempDataDir data;
+    SecurePrefs::setInt("AdjustLogEventToken_tok123", 1);
+    EXPECT_EQ(storeBytes(data.dir()).find("tok123"), std::string::npos);
+    SecurePrefs::close();
+    EXPECT_EQ(storeBytes(data.dir()).find("tok123"), std::string::npos);
+    EXPECT_EQ(SecurePrefs::getInt("AdjustLogEventToken_tok123", 0), 1);
 }
