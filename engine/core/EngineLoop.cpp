@@ -80,9 +80,9 @@ void EngineLoop::tick(float elapsedSeconds) {
     runHooks(state.renderHooks);
     routines.resumeEndOfFrameWaits();
     forLoadedScenes([](Scene& scene) { scene.processDestroyed(); });
+    state.ticking = false; // the frame's work is done: a pending load may replace the scene now
     SceneManager::processPendingLoad();
 
-    state.ticking = false;
     if (state.clearRequested) {
         clearAllHooks(state);
     }
@@ -98,6 +98,10 @@ void EngineLoop::addFixedStepHook(Hook hook) {
 
 void EngineLoop::addRenderHook(Hook hook) {
     loop().renderHooks.push_back(std::move(hook));
+}
+
+bool EngineLoop::isInFrame() {
+    return loop().ticking;
 }
 
 void EngineLoop::clearHooks() {

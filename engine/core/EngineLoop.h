@@ -21,8 +21,10 @@ public:
     static void addFixedStepHook(Hook hook);
     // Called at the render step of every frame.
     static void addRenderHook(Hook hook);
-    // Drops every hook (tests).
+    // Drops every hook (tests); during a frame, once the frame is over.
     static void clearHooks();
+    // True while tick runs (structural changes such as scene loads must wait for the frame's end).
+    static bool isInFrame();
 };
 
 } // namespace engine

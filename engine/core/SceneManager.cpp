@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
@@ -54,6 +55,14 @@ void SceneManager::loadScene(int buildIndex) {
 }
 
 void SceneManager::loadSceneImmediately(int buildIndex) {
+    if (EngineLoop::isInFrame()) {
+        // Freeing the scene under the running frame would pull its objects from under their own
+        // callbacks; the load waits for the frame's end instead.
+        Log::warning(fmt::format(
+            "Scene {} was loaded immediately during a frame; it loads at the frame's end", buildIndex));
+        loadScene(buildIndex);
+        return;
+    }
     const RegisteredScene* registered = lookUp(buildIndex);
     if (registered == nullptr) {
         return;

@@ -16,7 +16,8 @@ public:
     static void registerScene(int buildIndex, std::string name, Builder builder);
     // Loads the scene at the end of this frame (the last request in a frame wins).
     static void loadScene(int buildIndex);
-    // Unloads the active scene and builds the scene at once (boot and tests; never mid-frame).
+    // Unloads the active scene and builds the scene at once (boot and tests). Asked for during a
+    // frame, it warns and loads at the frame's end like loadScene.
     static void loadSceneImmediately(int buildIndex);
     static Scene& activeScene();
     static Scene& dontDestroyOnLoadScene();

@@ -139,6 +139,26 @@ TEST_F(SceneLoads, KeepObjectsMarkedDontDestroyOnLoadAndReplaceTheRest) {
                             "Boot:lateUpdate", "Services:lateUpdate", "Boot:onDisable", "Boot:onDestroy"));
 }
 
+// Asks for scene loads from inside the frame.
+class Loader : public Component {
+public:
+    void update() override {
+        SceneManager::loadScene(0);
+        SceneManager::loadSceneImmediately(1);
+        stillHere = SceneManager::activeScene().name() == "Start";
+    }
+    bool stillHere = false;
+};
+
+TEST_F(SceneLoads, WaitForTheFrameToEndEvenWhenAskedForImmediatelyAndTheLastRequestWins) {
+    LogCapture log;
+    Loader& loader = GameObject::create("Loader").addComponent<Loader>();
+    tick();
+    EXPECT_TRUE(loader.stillHere);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "frame's end"));
+    EXPECT_EQ(SceneManager::activeScene().name(), "Game");
+}
+
 TEST_F(SceneLoads, RefuseToKeepObjectsThatAreNotRoots) {
     LogCapture log;
     GameObject& root = GameObject::create("Root");
