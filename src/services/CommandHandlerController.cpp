@@ -5,36 +5,38 @@
 
 namespace lanes {
 
-engine::Ref<CommandHandlerController> CommandHandlerController::instance;
+engine::Ref<CommandHandlerController> CommandHandlerController::current;
 
 CommandHandlerController* CommandHandlerController::Instance() {
-    return instance.get();
+    return current.get();
 }
 
 void CommandHandlerController::Create() {
-    if (instance) {
+    if (current) {
         return;
     }
-    auto& holder = engine::GameObject::create("CommandHandlerController");
+    auto& holder = engine::GameObject::create(OBJECT_NAME);
+    holder.addComponent<CommandHandlerController>();
     engine::DontDestroyOnLoad(&holder);
-    instance = &holder.addComponent<CommandHandlerController>();
 }
 
-void CommandHandlerController::execute(std::string_view line) {
-    const auto result = commandRegistry.execute(line);
-    if (result.text.empty()) {
-        return;
-    }
-    if (result.ok) {
+engine::CommandResult CommandHandlerController::execute(std::string_view line) {
+    engine::CommandResult result = registry.execute(line);
+    if (!result.ok) {
+        engine::Log::warning(result.text);
+    } else if (!result.text.empty()) {
         engine::Log::info(result.text);
-    } else {
-        engine::Log::error(result.text);
     }
+    return result;
+}
+
+void CommandHandlerController::awake() {
+    current = this;
 }
 
 void CommandHandlerController::onDestroy() {
-    if (instance.get() == this) {
-        instance.reset();
+    if (current.get() == this) {
+        current.reset();
     }
 }
 
