@@ -15,7 +15,9 @@ class Collider;
 // A behaviour attached to a game object. The engine calls the virtual callbacks in the frame order
 // of `EngineLoop`: `awake` once when the object is first active (at once for a component added to an
 // active object), `onEnable`/`onDisable` when the component becomes active and enabled or stops
-// being so, `start` once before its first `update`, `onDestroy` when it is removed.
+// being so, `start` once before its first `update`, `onDestroy` when it is removed. Nothing per
+// frame (fixedUpdate, update, lateUpdate) runs before `start`; a component added during a frame
+// starts at the next frame's start step.
 // A scene singleton keeps `static Ref<T> instance`, set in `awake`.
 class Component : public Object {
 public:

@@ -20,6 +20,7 @@ enum class RoutineWait {
 // `co_await otherRoutine` (runs that routine to its end first). A routine does nothing until it is
 // started with `Component::startCoroutine` (which runs it at once up to its first wait) or awaited
 // by another routine. Routines take their arguments by value; a lambda coroutine never captures.
+// An exception escaping a routine ends it and every routine awaiting it, and is logged.
 class Routine {
 public:
     struct promise_type;
@@ -65,8 +66,9 @@ public:
     double waitUntil() const;
     std::int64_t notBeforeFrame() const;
 
-    // Drives a routine to its end outside any scene: each frame-wait counts as one frame of
-    // `frameSeconds`, seconds-waits are skipped through. For tools and tests.
+    // Drives a routine to its end outside any scene: each frame-wait begins a frame of
+    // `frameSeconds` on Time (so routines stepping by Time::deltaTime() progress), seconds-waits
+    // are skipped through. For tools and tests; a routine that never ends never returns.
     static void runBlocking(Routine routine, float frameSeconds = 1.0f / 60.0f);
 
     // Awaiting a routine runs it to its end before the awaiting routine goes on.

@@ -60,6 +60,14 @@ Routine outer(Journal* journal) {
     journal->push_back("outer ends");
 }
 
+Routine nestedLevel(Journal* journal, int depth) {
+    if (depth > 0) {
+        co_await nestedLevel(journal, depth - 1);
+    }
+    co_await nextFrame();
+    journal->push_back("level " + std::to_string(depth) + " at frame " + std::to_string(Time::frameCount()));
+}
+
 Routine failAfterOneFrame() {
     co_await nextFrame();
     throw std::runtime_error("the tween lost its target");
@@ -109,6 +117,13 @@ TEST_F(Routines, AwaitedRoutineRunsToItsEndAndTheOuterGoesOnInTheSameFrame) {
     journal.clear();
     tick();
     EXPECT_THAT(journal, ElementsAre("Runner:update", "outer ends", "Runner:lateUpdate"));
+}
+
+TEST_F(Routines, DeeplyNestedRoutinesEachTakeTheirFramesInTurn) {
+    Journal levels;
+    owner.startCoroutine(nestedLevel(&levels, 2));
+    tick(4);
+    EXPECT_THAT(levels, ElementsAre("level 0 at frame 1", "level 1 at frame 2", "level 2 at frame 3"));
 }
 
 TEST_F(Routines, EndOfFrameWaitsResumeAfterRenderingInTheFrameTheyBegan) {

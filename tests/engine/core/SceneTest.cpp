@@ -142,19 +142,23 @@ TEST_F(SceneLoads, KeepObjectsMarkedDontDestroyOnLoadAndReplaceTheRest) {
 // Asks for scene loads from inside the frame.
 class Loader : public Component {
 public:
+    explicit Loader(bool& stillHere) : stillHere(stillHere) {}
     void update() override {
         SceneManager::loadScene(0);
         SceneManager::loadSceneImmediately(1);
         stillHere = SceneManager::activeScene().name() == "Start";
     }
-    bool stillHere = false;
+
+private:
+    bool& stillHere; // outside the component: the load destroys it
 };
 
 TEST_F(SceneLoads, WaitForTheFrameToEndEvenWhenAskedForImmediatelyAndTheLastRequestWins) {
     LogCapture log;
-    Loader& loader = GameObject::create("Loader").addComponent<Loader>();
+    bool stillHere = false;
+    GameObject::create("Loader").addComponent<Loader>(stillHere);
     tick();
-    EXPECT_TRUE(loader.stillHere);
+    EXPECT_TRUE(stillHere);
     EXPECT_TRUE(log.contains(LogLevel::Warning, "frame's end"));
     EXPECT_EQ(SceneManager::activeScene().name(), "Game");
 }
@@ -206,6 +210,30 @@ TEST_F(Scenes, FindWalksNamesAndPathsOfActiveObjects) {
     EXPECT_EQ(GameObject::find("Button"), nullptr);
     EXPECT_EQ(GameObject::find("Canvas/Start/Button"), nullptr);
     EXPECT_EQ(canvas.transform().find("Start/Button"), &button.transform()); // inactive ones too
+}
+
+} // namespace
+
+namespace {
+
+class Tag : public Component {};
+
+TEST_F(Scenes, ComponentsAreFoundUpAndDownTheHierarchy) {
+    GameObject& root = GameObject::create("Root");
+    GameObject& middle = GameObject::create("Middle", &root.transform());
+    GameObject& leaf = GameObject::create("Leaf", &middle.transform());
+    Tag& middleTag = middle.addComponent<Tag>();
+    Tag& leafTag = leaf.addComponent<Tag>();
+    EXPECT_EQ(root.getComponentInChildren<Tag>(), &middleTag);
+    EXPECT_EQ(leaf.getComponentInParent<Tag>(), &leafTag);
+    EXPECT_EQ(leaf.transform().getComponent<Tag>(), &leafTag);
+    EXPECT_EQ(root.getComponentInParent<Tag>(), nullptr);
+    EXPECT_EQ(root.getComponentsInChildren<Tag>().size(), 2u);
+
+    middle.setActive(false);
+    EXPECT_EQ(root.getComponentInChildren<Tag>(), nullptr);
+    EXPECT_EQ(root.getComponentsInChildren<Tag>(true).size(), 2u);
+    EXPECT_EQ(GameObject::findObjectOfType<Tag>(), nullptr);
 }
 
 } // namespace
