@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+class Camera;
+class Transform;
+} // namespace engine
+
+namespace lanes {
+
+// Frames the race from the main camera, on which it sits: it rides with the player's character over
+// its shoulder, glides close to the wall's screen while the player answers and back when the wall
+// opens, swings round to the character's front at the race's end and rises behind the player in the
+// bonus stage. Moves are smooth transitions of local position, rotation, field of view and the
+// engine's shadow distance; several may run at once, each easing the camera towards the latest goal.
+class CameraController : public engine::Component {
+public:
+    // Riding pose, local to the player's character.
+    static constexpr engine::Vec3 RIDING_POSITION{1.84f, 7.51f, -9.29f};
+    static constexpr engine::Vec3 RIDING_ANGLES{21.808f, -9.3f, 0};
+    // Close to the wall's screen.
+    static constexpr engine::Vec3 WALL_POSITION{0, 0.75f, 0.37f};
+    static constexpr engine::Vec3 WALL_ANGLES{0, 0, 0};
+    static constexpr float WALL_FOV = 88;
+    static constexpr float WALL_SHADOW_DISTANCE = 5;
+    static constexpr float WALL_SECONDS = 1;
+    // In front of the character at the race's end; higher in the last round.
+    static constexpr engine::Vec3 FRONT_POSITION{2.09f, 2.86f, 5.54f};
+    static constexpr engine::Vec3 FRONT_POSITION_LAST_ROUND{2.09f, 3.6f, 5.54f};
+    static constexpr engine::Vec3 FRONT_ANGLES{15.792f, -157.919f, 0};
+    static constexpr float FRONT_FOV = 80;
+    static constexpr float FRONT_SECONDS = 5;
+    // Behind and above the player in the bonus stage.
+    static constexpr engine::Vec3 END_GAME_POSITION{0, 9, -11};
+    static constexpr engine::Vec3 END_GAME_ANGLES{25, 0, 0};
+    static constexpr float END_GAME_SECONDS = 1.5f;
+
+    static engine::Ref<CameraController> instance;
+
+    // The riding pose, stored when a wall view starts.
+    engine::Vec3 defaultLocalPosition{RIDING_POSITION};
+    engine::Quat defaultLocalRotation{1, 0, 0, 0};
+    float defaultFoV = 60;
+    // The engine's shadow distance when the controller woke.
+    float defaultShadowDistance = 0;
+    // Goal of the running transitions.
+    engine::Vec3 targetLocalPosition{0, 0, 0};
+    engine::Quat targetLocalRotation{1, 0, 0, 0};
+    float targetFoV = 60;
+    float targetShadowDistance = 0;
+    // The scene's main camera (read-only to others).
+    engine::Ref<engine::Camera> mainCamera;
+
+    // Makes the main camera a child of `characterTransform` in the riding pose at once, stopping any
+    // transition.
+    void parentToCharacter(engine::Transform& characterTransform);
+    // Stores the present pose as the default and glides to the wall's screen over 1 second.
+    void targetWall();
+    // Glides back to the stored default pose over 1 second.
+    void returnToDefault();
+    // Swings round to the front of the character over 5 seconds (higher in the last round).
+    void lookAtCharacterFront();
+    // Rises behind the player for the bonus stage over 1.5 seconds.
+    void lookAtPlayerInEndGameMode();
+
+    void awake() override;
+    void onDisable() override;
+
+private:
+    void setTarget(engine::Vec3 position, engine::Vec3 angles, float fov, float shadowDistance);
+    // Eases every value from where it is now towards the target by the curve's fraction each frame.
+    engine::Routine transition(float duration);
+};
+
+} // namespace lanes
