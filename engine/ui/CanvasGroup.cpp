@@ -1,0 +1,46 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+namespace {
+
+// Calls visit(group) for each enabled group from `object` upwards, until visit returns false or
+// a group ignores its parents.
+template <class Visit> void forEachGroup(const GameObject& object, Visit&& visit) {
+    for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+        for (CanvasGroup* group : t->gameObject().getComponents<CanvasGroup>()) {
+            if (!group->enabled()) {
+                continue;
+            }
+            if (!visit(*group) || group->ignoreParentGroups) {
+                return;
+            }
+        }
+    }
+}
+
+} // namespace
+
+float CanvasGroup::alphaFor(const GameObject& object) {
+    float alpha = 1;
+    forEachGroup(object, [&](const CanvasGroup& group) {
+        alpha *= group.alpha;
+        return true;
+    });
+    return alpha;
+}
+
+bool CanvasGroup::allowsInteraction(const GameObject& object) {
+    bool allowed = true;
+    forEachGroup(object, [&](const CanvasGroup& group) { return allowed = group.interactable; });
+    return allowed;
+}
+
+bool CanvasGroup::allowsRaycasts(const GameObject& object) {
+    bool allowed = true;
+    forEachGroup(object, [&](const CanvasGroup& group) { return allowed = group.blocksRaycasts; });
+    return allowed;
+}
+
+} // namespace engine

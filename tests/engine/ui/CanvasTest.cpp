@@ -1,0 +1,78 @@
+#include "engine/math/Rotation.h"
+#include "engine/text/Font.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiAutomation.h"
+#include "tests/engine/ui/UiFixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class CanvasTest : public engine::testing::UiFixture {};
+
+} // namespace
+
+TEST_F(CanvasTest, ACameraCanvasFillsTheViewportInFrontOfTheCameraAndTakesTouchesThere) {
+    EventSystem& events = makeEventSystem();
+    Canvas& canvas = makeCanvas("Canvas");
+    CameraView view;
+    view.position = {0, 10, -5};
+    view.rotation = Rotation::fromEuler({0, 90, 0});
+    view.fieldOfView = 60;
+    view.pixelRect = {0, 100, 540, 675}; // a 4:5 band across the portrait screen
+    canvas.renderMode = RenderMode::ScreenSpaceCamera;
+    canvas.planeDistance = 2;
+    canvas.worldCamera = [view] { return std::optional<CameraView>(view); };
+    Button& button = makeButton("Play", canvas.transform(), {0, 0}, {200, 200});
+    int clicks = 0;
+    button.onClick.addListener([&clicks] { ++clicks; });
+    tick();
+
+    ASSERT_TRUE(canvas.isDrawnThroughCamera());
+    // The 540-pixel-wide band scales from the 1080 reference width, half a pixel per unit.
+    EXPECT_FLOAT_EQ(canvas.scaleFactor(), 0.5f);
+    EXPECT_NEAR(glm::distance(canvas.transform().position(), Vec3(2, 10, -5)), 0, 1e-4);
+    float frustumHeight = 2 * 2 * std::tan(30 * 3.14159265f / 180);
+    EXPECT_NEAR(canvas.rectTransform().rect().height * canvas.transform().lossyScale().y, frustumHeight,
+                1e-4);
+
+    Vec2 bandCenter{270, 100 + 675.0f / 2};
+    EXPECT_NEAR(glm::distance(UiAutomation::screenCenter(button.rectTransform()), bandCenter), 0, 1e-3);
+    tapAt(bandCenter);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(EventSystem::raycastAll({270, 50}).empty()) << "outside the camera's viewport";
+
+    // Without its camera the canvas is an overlay again.
+    canvas.worldCamera = nullptr;
+    tick();
+    EXPECT_FALSE(canvas.isDrawnThroughCamera());
+    EXPECT_EQ(canvas.transform().position(), Vec3(270, 480, 0));
+    (void)events;
+}
+
+TEST_F(CanvasTest, TextQuadsTimesTheScaleFactorPlusThePositionLandOnTheScreen) {
+    Canvas& canvas = makeCanvas("Canvas");
+    RectTransform& rect = makeRect("Word", canvas.transform(), {100, 200}, {600, 200});
+    Text& word = rect.gameObject().addComponent<Text>();
+    word.text = "PEAR";
+    word.fontSize = 80;
+    word.alignment = TextAnchor::MiddleCenter;
+
+    const std::vector<CharacterQuad>& quads = word.characterQuads();
+    ASSERT_EQ(quads.size(), 4u);
+    Vec2 first =
+        (quads[0].bottomLeft + quads[0].topRight) / 2.0f * canvas.scaleFactor() + Vec2(rect.position());
+    Vec2 local = (quads[0].bottomLeft + quads[0].topRight) / 2.0f;
+    EXPECT_NEAR(glm::distance(first, Vec2(rect.transformPoint({local.x, local.y, 0}))), 0, 1e-3);
+    EXPECT_LT(first.x, screenPointOf({100, 200}).x);
+
+    EXPECT_EQ(&word.characterQuads(), &quads) << "an unchanged text keeps its layout";
+    word.text = "<color=#00000000>P</color>EAR";
+    EXPECT_EQ(word.characterQuads().size(), 29u);
+    EXPECT_NEAR(word.characterQuads()[17].bottomLeft.x, quads[0].bottomLeft.x, 1e-3);
+    EXPECT_GT(word.preferredWidth(), 0);
+    EXPECT_FLOAT_EQ(word.preferredHeight(), Font::defaultFont()->metrics(80).lineHeight());
+}
