@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 class BoxCollider;
@@ -41,6 +42,9 @@ public:
     // Letters shown on a racer's results card: the player's accepted letters, or an opponent's
     // made-up count for a race of `categoryCount` walls.
     static int letterCountFor(const Character& character, int categoryCount);
+
+private:
+    std::vector<engine::Ref<Character>> finishedCharacters;
 };
 
 } // namespace lanes

@@ -104,7 +104,8 @@ private:
     bool isPlayersWall() const;
     engine::Routine flashRed(engine::Ref<engine::Text> text);
     engine::Routine shake(int numOfShakes);
-    engine::Routine openGates();
+    // Swings both gate leaves open side by side.
+    void openGates();
 };
 
 } // namespace lanes
