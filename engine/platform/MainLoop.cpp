@@ -3,14 +3,20 @@
 #include "engine/core/Application.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
 
-std::int64_t MainLoop::run(Platform& platform, const Options& options) {
+void MainLoop::attach(Platform& platform) {
     Application::setHeadless(platform.isHeadless());
     EngineLoop::addInputHook([] { Input::beginFrame(); });
+    Physics::attachToEngineLoop();
     EngineLoop::addRenderHook([&platform] { platform.present(); });
+}
+
+std::int64_t MainLoop::run(Platform& platform, const Options& options) {
+    attach(platform);
 
     std::int64_t frames = 0;
     while (!Application::isQuitRequested()) {

@@ -17,6 +17,10 @@ public:
 
     // Returns the number of frames that ran.
     static std::int64_t run(Platform& platform, const Options& options);
+
+    // Connects the engine loop's hooks (input, physics, rendering) to `platform`; `run` does this
+    // itself, a test that ticks the engine loop on its own calls it once.
+    static void attach(Platform& platform);
 };
 
 } // namespace engine
