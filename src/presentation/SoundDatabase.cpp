@@ -199,4 +199,9 @@ SoundDatabase SoundDatabase::synthesize() {
     return sounds;
 }
 
+const SoundDatabase& SoundDatabase::shared() {
+    static const SoundDatabase sounds = synthesize();
+    return sounds;
+}
+
 } // namespace lanes

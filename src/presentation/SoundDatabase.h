@@ -37,7 +37,11 @@ public:
     std::array<Clip, CLIP_COUNT> clips() const;
 
     // A database whose every clip is rendered by the game's synthesiser; the same on every run.
+    // Rendering all of them takes some tens of milliseconds.
     static SoundDatabase synthesize();
+    // The synthesised clips, rendered on the first call and kept for the process, so that a reload
+    // of the game scene does not render them again. Main thread only.
+    static const SoundDatabase& shared();
 };
 
 } // namespace lanes

@@ -48,14 +48,8 @@ double similarity(const std::vector<double>& a, const std::vector<double>& b) {
 
 class SoundDatabaseTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { sounds = new SoundDatabase(SoundDatabase::synthesize()); }
-    static void TearDownTestSuite() {
-        delete sounds;
-        sounds = nullptr;
-    }
-    static SoundDatabase* sounds;
+    const SoundDatabase* sounds = &SoundDatabase::shared();
 };
-SoundDatabase* SoundDatabaseTest::sounds = nullptr;
 
 TEST_F(SoundDatabaseTest, listsEveryClipInFieldOrderUnderItsFieldName) {
     std::vector<std::string> names;
