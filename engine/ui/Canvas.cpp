@@ -27,10 +27,8 @@ void collectGraphics(const Transform& node, std::vector<Graphic*>& out) {
     if (!node.gameObject().activeInHierarchy()) {
         return;
     }
-    for (Graphic* graphic : node.gameObject().getComponents<Graphic>()) {
-        if (graphic->enabled()) {
-            out.push_back(graphic);
-        }
+    if (Graphic* graphic = node.gameObject().getComponent<Graphic>(); graphic && graphic->enabled()) {
+        out.push_back(graphic);
     }
     for (const Transform* child : node.children()) {
         collectGraphics(*child, out);

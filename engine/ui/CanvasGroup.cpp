@@ -9,8 +9,10 @@ namespace {
 // a group ignores its parents.
 template <class Visit> void forEachGroup(const GameObject& object, Visit&& visit) {
     for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
-        for (CanvasGroup* group : t->gameObject().getComponents<CanvasGroup>()) {
-            if (!group->enabled()) {
+        // Straight over the components: this runs for every control every frame.
+        for (const auto& component : t->gameObject().components()) {
+            auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            if (group == nullptr || !group->enabled()) {
                 continue;
             }
             if (!visit(*group) || group->ignoreParentGroups) {

@@ -36,6 +36,44 @@ GameObject* commonRoot(GameObject* a, GameObject* b) {
     return nullptr;
 }
 
+// The point of the parent's space in the space of `node`.
+Vec3 intoLocalSpace(const Transform& node, const Vec3& parentPoint) {
+    Vec3 unrotated = glm::inverse(node.localRotation()) * (parentPoint - node.localPosition());
+    // A zero scale leaves an infinite or undefined point, which no rectangle contains: an object
+    // shrunk to nothing catches no touch.
+    return unrotated / node.localScale();
+}
+
+// Walks the canvas in drawing order with the pointer carried into each object's space, and
+// whether the canvas groups so far let raycasts hit, and collects the graphics hit.
+void collectHits(const Transform& node, const Vec3& localPoint, bool groupsBlock,
+                 std::vector<Graphic*>& hits) {
+    const GameObject& object = node.gameObject();
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    // The transform comes first and is neither; casts are most of the cost of a raycast. Like
+    // the drawing, a raycast knows one graphic per object.
+    const auto& components = object.components();
+    Graphic* graphic = nullptr;
+    for (std::size_t i = 1; i < components.size(); ++i) {
+        Component* component = components[i].get();
+        if (auto* asGraphic = graphic ? nullptr : dynamic_cast<Graphic*>(component)) {
+            graphic = asGraphic;
+        } else if (auto* group = dynamic_cast<const CanvasGroup*>(component); group && group->enabled()) {
+            groupsBlock =
+                group->ignoreParentGroups ? group->blocksRaycasts : groupsBlock && group->blocksRaycasts;
+        }
+    }
+    if (graphic && groupsBlock && graphic->enabled() && graphic->raycastTarget &&
+        graphic->hitTest(Vec2(localPoint))) {
+        hits.push_back(graphic);
+    }
+    for (const Transform* child : node.children()) {
+        collectHits(*child, intoLocalSpace(*child, localPoint), groupsBlock, hits);
+    }
+}
+
 } // namespace
 
 void EventSystem::onEnable() {
@@ -73,16 +111,13 @@ std::vector<RaycastResult> EventSystem::raycastAll(Vec2 screenPoint) {
         if (canvas->isDrawnThroughCamera() && !canvas->pixelRect().contains(screenPoint)) {
             continue;
         }
-        std::vector<Graphic*> graphics = canvas->graphicsInDrawOrder();
-        for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-            Graphic* graphic = *it;
-            if (!graphic->raycastTarget || !CanvasGroup::allowsRaycasts(graphic->gameObject())) {
-                continue;
-            }
-            if (graphic->hitTest(canvas->screenToLocalPoint(graphic->transform(), screenPoint))) {
-                results.push_back(RaycastResult{Ref<GameObject>(graphic->gameObject()), Ref<Graphic>(graphic),
-                                                Ref<Canvas>(canvas), screenPoint});
-            }
+        std::vector<Graphic*> hits;
+        Vec2 canvasPoint = canvas->screenToCanvasPoint(screenPoint);
+        collectHits(canvas->transform(), Vec3(canvasPoint.x, canvasPoint.y, 0), true, hits);
+        // Later in drawing order is on top.
+        for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+            results.push_back(RaycastResult{Ref<GameObject>((*it)->gameObject()), Ref<Graphic>(*it),
+                                            Ref<Canvas>(canvas), screenPoint});
         }
     }
     return results;

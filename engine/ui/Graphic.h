@@ -10,7 +10,8 @@ class Canvas;
 class RectTransform;
 
 // Something drawn on a canvas inside its object's rectangle: the base of images, raw images and
-// texts. Only graphics catch touches, and only while `raycastTarget` is set.
+// texts. Only graphics catch touches, and only while `raycastTarget` is set. An object carries at
+// most one graphic.
 class Graphic : public Component {
 public:
     bool isPassive() const override { return true; }
