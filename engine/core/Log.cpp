@@ -30,9 +30,15 @@ const char* prefix(LogLevel level) {
 
 } // namespace
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 void Log::write(LogLevel level, std::string_view text) {
     if (level < minimumLevel()) {
@@ -54,15 +60,21 @@ std::string Log::stripRichText(std::string_view text) {
     return std::regex_replace(std::string(text), tags, "");
 }
 
-void Log::setSink(std::function<void(const LogEntry&)> newSink) { sink() = std::move(newSink); }
+void Log::setSink(std::function<void(const LogEntry&)> newSink) {
+    sink() = std::move(newSink);
+}
 
-void Log::setMinimumLevel(LogLevel level) { minimumLevel() = level; }
+void Log::setMinimumLevel(LogLevel level) {
+    minimumLevel() = level;
+}
 
 LogCapture::LogCapture() {
     Log::setSink([this](const LogEntry& entry) { captured.push_back(entry); });
 }
 
-LogCapture::~LogCapture() { Log::setSink(nullptr); }
+LogCapture::~LogCapture() {
+    Log::setSink(nullptr);
+}
 
 bool LogCapture::contains(LogLevel level, std::string_view fragment) const {
     for (const auto& entry : captured) {

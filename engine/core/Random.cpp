@@ -12,7 +12,9 @@ std::mt19937_64& engineStream() {
 
 } // namespace
 
-void Random::initState(std::uint64_t seed) { engineStream().seed(seed); }
+void Random::initState(std::uint64_t seed) {
+    engineStream().seed(seed);
+}
 
 float Random::range(float min, float max) {
     if (max < min) {
@@ -32,6 +34,8 @@ int Random::range(int min, int max) {
     return draw(engineStream());
 }
 
-float Random::value() { return range(0.0f, 1.0f); }
+float Random::value() {
+    return range(0.0f, 1.0f);
+}
 
 } // namespace engine
