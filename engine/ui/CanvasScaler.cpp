@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasScaler.h"
 
+#include "engine/ui/Canvas.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +18,12 @@ float CanvasScaler::computeScaleFactor(Vec2 screenSize) const {
     float logWidth = std::log2(screenSize.x / referenceResolution.x);
     float logHeight = std::log2(screenSize.y / referenceResolution.y);
     return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+void CanvasScaler::onEnable() {
+    if (Canvas* canvas = getComponent<Canvas>()) {
+        canvas->refresh();
+    }
 }
 
 } // namespace engine

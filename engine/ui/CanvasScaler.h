@@ -23,6 +23,9 @@ public:
 
     // Pixels per canvas unit on a screen area of `screenSize` pixels.
     float computeScaleFactor(Vec2 screenSize) const;
+
+    // Lays the canvas beside it out at once, so the scene builder sees final sizes.
+    void onEnable() override;
 };
 
 } // namespace engine

@@ -101,8 +101,14 @@ const PointerEventData* EventSystem::pointerData(int pointerId) const {
 }
 
 bool EventSystem::isPointerOverGameObject(int pointerId) const {
-    const PointerEventData* data = pointerData(pointerId);
-    return data && static_cast<bool>(data->pointerEnter);
+    // Raycast now rather than read this frame's routing, which may not have run yet when a
+    // component asks from its own update.
+    for (const Touch& touch : Input::touches()) {
+        if (touch.fingerId == pointerId) {
+            return !raycastAll(touch.position).empty();
+        }
+    }
+    return pointerId == 0 && Input::mousePresent() && !raycastAll(Input::mousePosition()).empty();
 }
 
 std::vector<RaycastResult> EventSystem::raycastAll(Vec2 screenPoint) {

@@ -19,7 +19,9 @@ struct Touch;
 // down, up and click (a release over the object that took the press), enter and exit as the
 // pointer moves over objects and their parents, and begin-drag, drag and end-drag once a pressed
 // pointer has moved `pixelDragThreshold` pixels. A press outside the selected object clears the
-// selection. Screen points are window pixels with the origin at the bottom-left corner.
+// selection. Screen points are window pixels with the origin at the bottom-left corner. The scene
+// builder creates it before the objects that read touches themselves, so that in every frame the
+// interface's events come first.
 class EventSystem : public Component {
 public:
     // The event system of the scene (the last one enabled).
@@ -36,8 +38,8 @@ public:
     // to the new one. Ignored with a warning when called from inside such a change.
     void setSelectedGameObject(GameObject* object);
     bool alreadySelecting() const { return selecting; }
-    // True while the pointer (a finger id; 0 is the mouse or first finger) is over an object of
-    // the user interface.
+    // True when the pointer (a finger id; 0 is the mouse or first finger) is on the screen this
+    // frame over an object of the user interface.
     bool isPointerOverGameObject(int pointerId = 0) const;
     // The state of a pointer, or nullptr when it is not known.
     const PointerEventData* pointerData(int pointerId) const;

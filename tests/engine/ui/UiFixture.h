@@ -36,7 +36,6 @@ protected:
         Canvas& canvas = root.gameObject().addComponent<Canvas>();
         canvas.sortingOrder = sortingOrder;
         root.gameObject().addComponent<CanvasScaler>();
-        canvas.refresh();
         return canvas;
     }
 
