@@ -88,8 +88,8 @@ public:
     // Runs on ("IdleStyle" 0).
     void startMoving();
     void setMovementSpeed(float speed);
-    // A boost for an accepted word of `bonus` letters: nothing for 2 letters or fewer, otherwise +1
-    // unit per second fading linearly to 0 over `bonus` seconds.
+    // A boost for an accepted word of `bonus` + 1 letters: nothing when `bonus` is 1 or less,
+    // otherwise +1 unit per second fading linearly to 0 over `bonus` seconds.
     void addSpeedBoost(int bonus);
     // Ends every running boost: no extra speed, no particles, no timed routines of the character.
     void clearSpeedBoost();

@@ -1,0 +1,104 @@
+#include "src/race/CameraController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Rotation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "src/game/RoundController.h"
+#include "src/presentation/AnimationHelper.h"
+
+#include <glm/common.hpp>
+
+namespace lanes {
+
+engine::Ref<CameraController> CameraController::instance;
+
+void CameraController::awake() {
+    instance = engine::Ref<CameraController>(this);
+    engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) {
+        camera = getComponent<engine::Camera>();
+    }
+    mainCamera = engine::Ref<engine::Camera>(camera);
+    if (mainCamera) {
+        mainCamera->renderDepthTexture = true;
+    }
+    defaultShadowDistance = engine::RenderSettings::shadowDistance();
+}
+
+void CameraController::onDisable() {
+    engine::RenderSettings::setShadowDistance(defaultShadowDistance);
+}
+
+void CameraController::parentToCharacter(engine::Transform& characterTransform) {
+    stopAllCoroutines();
+    if (!mainCamera) {
+        return;
+    }
+    engine::Transform& cameraTransform = mainCamera->transform();
+    cameraTransform.setParent(&characterTransform, false);
+    cameraTransform.setLocalPosition(RIDING_POSITION);
+    cameraTransform.setLocalRotation(engine::Rotation::fromEuler(RIDING_ANGLES));
+    mainCamera->fieldOfView = defaultFoV;
+    engine::RenderSettings::setShadowDistance(defaultShadowDistance);
+}
+
+void CameraController::targetWall() {
+    defaultLocalPosition = transform().localPosition();
+    defaultLocalRotation = transform().localRotation();
+    if (mainCamera) {
+        defaultFoV = mainCamera->fieldOfView;
+    }
+    setTarget(WALL_POSITION, WALL_ANGLES, WALL_FOV, WALL_SHADOW_DISTANCE);
+    startCoroutine(transition(WALL_SECONDS));
+}
+
+void CameraController::returnToDefault() {
+    targetLocalPosition = defaultLocalPosition;
+    targetLocalRotation = defaultLocalRotation;
+    targetFoV = defaultFoV;
+    targetShadowDistance = defaultShadowDistance;
+    startCoroutine(transition(WALL_SECONDS));
+}
+
+void CameraController::lookAtCharacterFront() {
+    const bool lastRound = RoundController::instance && RoundController::instance->isLastRound();
+    setTarget(lastRound ? FRONT_POSITION_LAST_ROUND : FRONT_POSITION, FRONT_ANGLES, FRONT_FOV,
+              defaultShadowDistance);
+    startCoroutine(transition(FRONT_SECONDS));
+}
+
+void CameraController::lookAtPlayerInEndGameMode() {
+    setTarget(END_GAME_POSITION, END_GAME_ANGLES, defaultFoV, defaultShadowDistance);
+    startCoroutine(transition(END_GAME_SECONDS));
+}
+
+void CameraController::setTarget(engine::Vec3 position, engine::Vec3 angles, float fov,
+                                 float shadowDistance) {
+    targetLocalPosition = position;
+    targetLocalRotation = engine::Rotation::fromEuler(angles);
+    targetFoV = fov;
+    targetShadowDistance = shadowDistance;
+}
+
+engine::Routine CameraController::transition(float duration) {
+    // Each step closes the given fraction of what is left, so transitions that overlap all head for
+    // the latest target and the last to finish lands on it exactly.
+    co_await AnimationHelper::Animate(
+        duration,
+        [this](float t) {
+            engine::Transform& own = transform();
+            own.setLocalPosition(glm::mix(own.localPosition(), targetLocalPosition, t));
+            own.setLocalRotation(engine::Rotation::lerp(own.localRotation(), targetLocalRotation, t));
+            if (mainCamera) {
+                mainCamera->fieldOfView = glm::mix(mainCamera->fieldOfView, targetFoV, t);
+            }
+            engine::RenderSettings::setShadowDistance(
+                glm::mix(engine::RenderSettings::shadowDistance(), targetShadowDistance, t));
+        },
+        engine::AnimationCurve::easeInOut());
+}
+
+} // namespace lanes

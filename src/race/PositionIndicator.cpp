@@ -1,0 +1,34 @@
+#include "src/race/PositionIndicator.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace lanes {
+
+void PositionIndicator::awake() {
+    if (!rectTransform) {
+        rectTransform =
+            engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(&transform()));
+    }
+}
+
+void PositionIndicator::initialize(engine::Ref<engine::RectTransform> parentRectTransform,
+                                   engine::Color color) {
+    this->parentRectTransform = std::move(parentRectTransform);
+    if (innerImage) {
+        innerImage->color = color;
+    }
+}
+
+void PositionIndicator::setPosition(float pct) {
+    currentProgress = std::clamp(pct, 0.0f, 1.0f);
+    if (!rectTransform || !parentRectTransform) {
+        return;
+    }
+    const float trackWidth = parentRectTransform->rect().width;
+    rectTransform->setAnchoredPosition({trackWidth * currentProgress, 0});
+}
+
+} // namespace lanes
