@@ -28,14 +28,16 @@ void CountdownText::onDisable() {
 }
 
 engine::Routine CountdownText::live() {
-    engine::Ref<engine::Transform> self(&transform());
-    const engine::AnimationCurve curve = activeCurve;
-    co_await AnimationHelper::Animate(LIFETIME, [self, curve](float t) {
-        if (self) {
-            const float scale = curve.evaluate(t);
-            self->setLocalScale(engine::Vec3(scale, scale, scale));
-        }
-    });
+    // The tween is made before it is awaited: gcc 12 mishandles a temporary lambda inside the
+    // awaited expression.
+    engine::Routine scaling = AnimationHelper::Animate(
+        LIFETIME, [self = engine::Ref<engine::Transform>(&transform()), curve = activeCurve](float t) {
+            if (self) {
+                const float scale = curve.evaluate(t);
+                self->setLocalScale(engine::Vec3(scale, scale, scale));
+            }
+        });
+    co_await scaling;
     engine::Destroy(&gameObject());
 }
 

@@ -2,6 +2,7 @@
 
 #include "src/race/LevelTheme.h"
 
+#include <fmt/format.h>
 #include <string>
 
 namespace lanes {
@@ -18,5 +19,10 @@ struct LeagueInfo {
     float minCompletionRate = 0;
     float maxCompletionRate = 0;
 };
+
+// The league's name as the start screen shows it: "{0} League".
+inline std::string leagueTitleText(const LeagueInfo& league) {
+    return fmt::format("{0} League", league.title);
+}
 
 } // namespace lanes

@@ -54,8 +54,6 @@ public:
     // Selects the newly unlocked league once its announcement is closed.
     void OnUnlockBoxClose();
 
-    // "{0} League".
-    static std::string leagueTitleFor(const LeagueInfo& league);
     // "Best: " and the ordinal of the position.
     static std::string bestPositionTextFor(int position);
 

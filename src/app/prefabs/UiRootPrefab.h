@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/math/Vec.h"
+#include "engine/text/TextAnchor.h"
+
+#include <string>
+
+namespace engine {
+class Button;
+class Canvas;
+class Image;
+class InputField;
+class RectTransform;
+class Text;
+class Transform;
+} // namespace engine
+
+namespace lanes {
+
+// Building blocks of the game's screens, laid out in the 1080 × 1920 reference resolution of the
+// canvas scaler: a root canvas per screen layer and the panels, texts, images, buttons and fields
+// placed on it. Positions are anchors (fractions of the parent) plus a size in reference units.
+class UiRootPrefab {
+public:
+    static constexpr float REFERENCE_WIDTH = 1080;
+    static constexpr float REFERENCE_HEIGHT = 1920;
+    // The game's palette for its screens.
+    static constexpr engine::Color INK{0.13f, 0.15f, 0.22f, 1};
+    static constexpr engine::Color PAPER{1, 1, 1, 1};
+    static constexpr engine::Color ACCENT{0.95f, 0.72f, 0.02f, 1};
+    static constexpr engine::Color BUTTON{0.16f, 0.62f, 0.35f, 1};
+    static constexpr engine::Color SHADE{0, 0, 0, 0.55f};
+
+    // A root overlay canvas covering the screen, scaled from the reference resolution by width.
+    static engine::Canvas& overlayCanvas(const std::string& name, int sortingOrder);
+    // An empty rectangle stretched between two anchors of `parent` (the whole parent by default).
+    static engine::RectTransform& stretched(const std::string& name, engine::Transform& parent,
+                                            engine::Vec2 anchorMin = {0, 0}, engine::Vec2 anchorMax = {1, 1});
+    // An empty rectangle of `size` whose centre is pinned at `anchor` of `parent`.
+    static engine::RectTransform& pinned(const std::string& name, engine::Transform& parent,
+                                         engine::Vec2 anchor, engine::Vec2 size);
+    static engine::Image& image(const std::string& name, engine::Transform& parent, engine::Vec2 anchor,
+                                engine::Vec2 size, engine::Color color, std::string sprite = "");
+    // A text that takes no touches, so it never hides a button under it.
+    static engine::Text& text(const std::string& name, engine::Transform& parent, engine::Vec2 anchor,
+                              engine::Vec2 size, std::string content, int fontSize, engine::Color color,
+                              engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+    // A button with a background image and a centred label (the label object is named "Label").
+    static engine::Button& button(const std::string& name, engine::Transform& parent, engine::Vec2 anchor,
+                                  engine::Vec2 size, const std::string& label, engine::Color color,
+                                  int fontSize = 64);
+    // A one-line field on a white background, with a grey placeholder.
+    static engine::InputField& inputField(const std::string& name, engine::Transform& parent,
+                                          engine::Vec2 anchor, engine::Vec2 size,
+                                          const std::string& placeholder, int characterLimit,
+                                          int fontSize = 60);
+};
+
+} // namespace lanes

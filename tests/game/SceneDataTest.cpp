@@ -1,0 +1,84 @@
+#include "src/app/SceneData.h"
+
+#include "src/app/ConfigFile.h"
+#include "tests/game/GameTestFixture.h"
+
+#include <fstream>
+#include <string>
+
+namespace lanes {
+namespace {
+
+class SceneDataTest : public testing::GameTestFixture {
+protected:
+    ConfigFile write(const std::string& name, const std::string& json) {
+        std::filesystem::create_directories(data.dir());
+        const auto path = data.dir() / name;
+        std::ofstream(path) << json;
+        return ConfigFile::loadPath(path);
+    }
+
+    // The message of the ConfigError that `read` throws, or empty.
+    template <class Read> static std::string errorOf(Read read) {
+        try {
+            read();
+        } catch (const ConfigError& error) {
+            return error.what();
+        }
+        return {};
+    }
+};
+
+TEST_F(SceneDataTest, TheShippedFilesHoldPlayableTournamentsLeaguesAndColours) {
+    const auto tournament = SceneData::tournament(ConfigFile::loadPath(configFile("rounds.json")));
+    ASSERT_EQ(tournament.rounds.size(), 5u);
+    EXPECT_EQ(tournament.roundsB.size(), 7u);
+    EXPECT_EQ(tournament.rounds.front().minPlayersRemaining, 985);
+    EXPECT_EQ(tournament.rounds.back().playersAdvancing(), 1);
+
+    const auto leagues = SceneData::leagues(ConfigFile::loadPath(configFile("leagues.json")));
+    ASSERT_EQ(leagues.size(), 5u);
+    EXPECT_EQ(leagues[2].title, "Silver");
+    EXPECT_EQ(leagues[2].levelTheme, LevelTheme::SwampLevel);
+    EXPECT_EQ(leagues[4].maxCompletionRate, 70);
+
+    const auto game = SceneData::game(ConfigFile::loadPath(configFile("game.json")));
+    EXPECT_GE(game.playerColors.size(), 7u);
+    EXPECT_EQ(game.questionCount, 4);
+    EXPECT_EQ(game.rewardedAdMultiplier, 3);
+}
+
+TEST_F(SceneDataTest, MalformedEntriesAreReportedWithTheFileAndTheField) {
+    struct Case {
+        std::string json;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {R"({"rounds": [{"minPlayersRemaining": 5, "maxPlayersRemaining": 9, "playersInRound": 6,
+             "playersEliminated": 1}], "roundsB": [], "banner": {}})",
+         "rounds.json: field 'rounds[0].playersInRound' must be 2 to 5"},
+        {R"({"rounds": [{"minPlayersRemaining": 5, "maxPlayersRemaining": 9, "playersInRound": 4,
+             "playersEliminated": 4}], "roundsB": [], "banner": {}})",
+         "rounds.json: field 'rounds[0].playersEliminated' must leave at least one advancing place"},
+        {R"({"rounds": [{"minPlayersRemaining": 5, "maxPlayersRemaining": 9, "playersInRound": 4,
+             "playersEliminated": 1}], "roundsB": [], "banner": {"backgroundColor": "blue"}})",
+         "rounds.json: field 'banner.backgroundColor' must be a colour"},
+    };
+    for (const auto& c : cases) {
+        const auto file = write("rounds.json", c.json);
+        EXPECT_NE(errorOf([&] { SceneData::tournament(file); }).find(c.expected), std::string::npos)
+            << c.expected;
+    }
+    const auto leagues = write("leagues.json", R"({"leagues": [{"title": "Moon", "icon": "moon",
+        "levelTheme": "Space", "minCompletionRate": 0, "maxCompletionRate": 50}]})");
+    EXPECT_NE(
+        errorOf([&] { SceneData::leagues(leagues); }).find("leagues.json: field 'leagues[0].levelTheme'"),
+        std::string::npos);
+    const auto game = write("game.json", R"({"playerColors": ["#000000"], "questionCount": 4,
+        "rewardedAdMultiplier": 3, "countdown": {}})");
+    EXPECT_NE(errorOf([&] { SceneData::game(game); }).find("'playerColors' must hold at least five colours"),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace lanes
