@@ -1,0 +1,70 @@
+#pragma once
+
+#include "src/app/Bot.h"
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace lanes {
+
+class RecordingAnalyticsBackend;
+
+// The live text view of an autoplayed game: one line per thing a spectator cares about, written
+// as it happens. It watches the game scene after every frame (round banners, the race's letter and
+// categories, racers leaving walls and crossing the finish line), reads the race's analytics events
+// as the back ends receive them, and hears the bot's answers and skips.
+class AutoplayReporter {
+public:
+    // Writes to `out`; `analytics` is a back end installed to receive the game's events.
+    AutoplayReporter(std::ostream& out, std::shared_ptr<const RecordingAnalyticsBackend> analytics);
+
+    // Looks at the game after a frame and reports what changed.
+    void observe();
+    // The bot's answer at a wall and what the game made of it.
+    void answerGiven(const BotAnswer& answer);
+    // The bot got past a wall without an answer.
+    void skipTaken(int wallNumber, SkipKind kind);
+    // The bot found nothing to do for long.
+    void stalled(const std::string& waitedFor);
+    // The closing lines: every racer's place and how the player's race ended.
+    void printSummary(double realSeconds);
+
+    // True once every racer of the current race has crossed the finish line.
+    bool everyoneFinished() const;
+
+    // `text` with rich-text tags such as <color=#FFD700> removed.
+    static std::string plainText(const std::string& text);
+
+private:
+    struct RacerView {
+        std::string name;
+        int lastWallNumber = 0;
+        bool atWall = false;
+        bool waitingForPlayer = false;
+        int finalPosition = 0;
+    };
+
+    void observeRound();
+    void observeState();
+    void observeRacers();
+    void observeAnalytics();
+    void raceStarted();
+    void line(const std::string& who, const std::string& what);
+    std::string clock() const;
+
+    std::ostream& out;
+    std::shared_ptr<const RecordingAnalyticsBackend> analytics;
+    std::size_t analyticsRead = 0;
+    int roundNumber = 0;
+    int stateSeen = -1;
+    double raceStartTime = 0;
+    bool raceRunning = false;
+    // Racers of the current race by lane.
+    std::map<int, RacerView> racers;
+    std::string playerName;
+};
+
+} // namespace lanes

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "src/app/LaunchOptions.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace lanes {
+
+class GameDriver;
+class PlatformWall;
+struct Category;
+
+// How a bot of one skill plays: how long it thinks at a wall, how fast it types, and how often it
+// slips. Times are seconds of the game's unscaled time.
+struct BotProfile {
+    float thinkMinSeconds = 1.5f;
+    float thinkMaxSeconds = 3.5f;
+    float keystrokeMinSeconds = 0.15f;
+    float keystrokeMaxSeconds = 0.3f;
+    // A one-letter slip in a word long enough for the correction to fix it.
+    float typoChance = 0.12f;
+    // An answer that belongs to another category.
+    float wrongWordChance = 0.08f;
+    // No word comes to mind: after `blankSeconds` the bot takes the skip offer.
+    float blankChance = 0.05f;
+    float blankSeconds = 6.0f;
+    // Wrong answers at one wall after which the bot takes the skip offer.
+    int wrongAnswersBeforeSkip = 2;
+
+    static BotProfile forSkill(BotSkill skill);
+};
+
+// What became of one answer the bot gave at a wall.
+enum class AnswerVerdict { Accepted, Corrected, Rejected };
+
+// One answer at a wall, as the autoplay view reports it.
+struct BotAnswer {
+    int wallNumber = 0;
+    std::string categoryTitle;
+    // The text typed, as typed.
+    std::string typed;
+    AnswerVerdict verdict = AnswerVerdict::Rejected;
+    // The word the game recorded (the stored form of the answer), empty when rejected.
+    std::string accepted;
+};
+
+// How the bot got past a wall without an answer.
+enum class SkipKind { Booster, Video };
+
+// A player of the game that uses only what a person has: the screen (through the driver's button
+// and field lookups), the word knowledge of the database, and the input paths of the driver. At
+// each wall it thinks for a while, then types an answer of the wall's category letter by letter
+// (now and then with a one-letter slip that the correction fixes, or a word of the wrong
+// category), presses Return, and takes the skip offer when it is stuck. On the letter circle it
+// swipes the wall's word over the discs.
+class Bot {
+public:
+    // How a race ended for the bot.
+    enum class Outcome { Finished, Stalled, Stopped };
+
+    Bot(GameDriver& driver, BotProfile profile, std::uint64_t seed);
+
+    // Told of every answer once its verdict is known.
+    std::function<void(const BotAnswer&)> onAnswer;
+    // Told of every skip taken.
+    std::function<void(int wallNumber, SkipKind kind)> onSkip;
+    // Told when the bot sees nothing to do for long (a stalled game), with what it waited for.
+    std::function<void(const std::string& waitedFor)> onStall;
+
+    // From the start screen: presses the start button and waits until the race runs.
+    Outcome startRace();
+    // Plays the running race until the player's character has crossed the finish line.
+    Outcome playRace();
+    // Answers the wall the player's character stands at, until it opens (answered or skipped).
+    Outcome clearWall();
+
+    // The answer a person of this skill would give next at a wall of `category` with `letter`,
+    // with `typo` and `wrongWord` decided by the caller; empty when no word is known.
+    std::string chooseAnswer(const Category& category, char letter, bool typo, bool wrongWord);
+    // A copy of `word` with one letter after the first changed (the slip the correction fixes);
+    // unchanged when the word is shorter than four letters.
+    std::string withTypo(const std::string& word);
+
+    // Seconds the bot waits for the game before it reports a stall.
+    static constexpr float STALL_SECONDS = 120;
+
+private:
+    bool chance(float probability);
+    float between(float min, float max);
+    bool waitFor(const std::function<bool()>& predicate, float timeoutSeconds, const std::string& what);
+    Outcome outcomeOfStop() const;
+
+    PlatformWall* playerWall() const;
+    bool playerFinished() const;
+    // Types `answer` into the wall's field key by key and submits it; the verdict follows.
+    std::optional<BotAnswer> typeAnswer(PlatformWall& wall, const std::string& answer);
+    // Swipes `answer` over the letter circle's discs; the verdict follows.
+    std::optional<BotAnswer> swipeAnswer(PlatformWall& wall, const std::string& answer);
+    BotAnswer verdictOf(const PlatformWall* wall, int wallNumber, const std::string& categoryTitle,
+                        const std::string& typed, std::size_t wordsBefore) const;
+    bool useLetterCircle() const;
+    bool takeSkipOffer(int wallNumber);
+    std::vector<std::string> knownAnswers(const Category& category, char letter) const;
+    std::string wrongAnswer(const Category& category, char letter);
+
+    GameDriver& driver;
+    BotProfile profile;
+    std::mt19937_64 random;
+};
+
+} // namespace lanes
