@@ -186,8 +186,10 @@ std::string CategoryController::validateAnswer(const Category& category, const s
     if (threshold < 1) {
         return "";
     }
-    // Only answers sharing the first character are candidates: a typo there is never corrected.
-    const auto candidates = data.getAllCategoryEntriesNoSigns(category, reduced.front());
+    // Only answers sharing the first character are candidates: a typo there is never corrected. The
+    // query leaves out the candidates beyond the threshold, which the scan below would pass over
+    // anyway, so the scan meets the near ones in the same row order.
+    const auto candidates = data.getAllCategoryEntriesNoSignsWithin(category, reduced, threshold);
     if (!candidates) {
         return "";
     }

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <fstream>
+#include <sqlite3.h>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -27,6 +28,10 @@ constexpr std::string_view ENTRY = RecordTable<CategoryEntry>::name;
 constexpr std::string_view ENTRY_NO_SIGNS = RecordTable<CategoryEntryNoSigns>::name;
 constexpr std::string_view LETTER_ALLOWED = RecordTable<CategoryLetterAllowed>::name;
 constexpr std::string_view LETTER_LOOKUP = RecordTable<CategoryLetterLookup>::name;
+
+// Read-write, created when missing; without SQLite's per-call locking, since the connection never
+// leaves the main thread.
+const int OPEN_FLAGS = SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX;
 
 constexpr std::string_view LOOKUP_LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -87,6 +92,20 @@ void writeReplacing(const fs::path& target, const std::string& bytes) {
     fs::rename(partial, target);
 }
 
+// DamerauLevenshteinDistance(source, target, threshold) in SQL: the bounded distance of
+// StringCompare, so that a query returns only the answers near a typed one.
+void boundedDistanceFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
+    const auto text = [&](int index) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(arguments[index]));
+        return std::string_view(bytes == nullptr ? "" : bytes,
+                                static_cast<std::size_t>(sqlite3_value_bytes(arguments[index])));
+    };
+    const std::string_view source = text(0);
+    const std::string_view target = text(1);
+    sqlite3_result_int(
+        context, StringCompare::DamerauLevenshteinDistance(source, target, sqlite3_value_int(arguments[2])));
+}
+
 // Lists come back in the table's row order, which callers rely on (the first of two equally near
 // candidates wins). An index scan returns rows in the index's order instead, so the order is restored.
 template <class Record> void inRowOrder(std::vector<Record>& rows) {
@@ -143,14 +162,17 @@ DataService::DataService(const std::string& DatabaseName, const fs::path& dataDi
     const fs::path copyPath = fmt::format("{0}/{1}", dataDir.string(), DatabaseName);
     const fs::path packagedPath = packageDir / "assets" / DatabaseName;
     copyFromPackageWhenNeeded(copyPath, packagedPath);
-    databasePath = copyPath;
-    connection =
-        std::make_unique<SQLite::Database>(databasePath, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    open(copyPath);
 }
 
-DataService::DataService(OpenInPlace, const fs::path& file) : databasePath(file) {
-    connection =
-        std::make_unique<SQLite::Database>(databasePath, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+DataService::DataService(OpenInPlace, const fs::path& file) {
+    open(file);
+}
+
+void DataService::open(const fs::path& file) {
+    databasePath = file;
+    connection = std::make_unique<SQLite::Database>(databasePath, OPEN_FLAGS);
+    connection->createFunction("DamerauLevenshteinDistance", 3, true, nullptr, boundedDistanceFunction);
 }
 
 std::unique_ptr<DataService> DataService::openFile(const fs::path& file) {
@@ -281,6 +303,22 @@ std::optional<std::vector<CategoryEntryNoSigns>> DataService::getAllCategoryEntr
     static const std::string sql =
         fmt::format("select * from {0} where {1} = ? and {2} like ?", ENTRY_NO_SIGNS, "CategoryId", "Entry");
     auto rows = query<CategoryEntryNoSigns>(sql, categoryId, startsWithPattern(upperAscii(startLetter)));
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return rows;
+}
+
+std::optional<std::vector<CategoryEntryNoSigns>>
+DataService::getAllCategoryEntriesNoSignsWithin(int categoryId, const std::string& entry, int threshold) {
+    static const std::string sql = fmt::format(
+        "select * from {0} where {1} = ? and {2} like ? and DamerauLevenshteinDistance({2}, ?, ?) <= ?",
+        ENTRY_NO_SIGNS, "CategoryId", "Entry");
+    if (entry.empty()) {
+        return std::nullopt;
+    }
+    auto rows = query<CategoryEntryNoSigns>(sql, categoryId, startsWithPattern(upperAscii(entry.front())),
+                                            entry, threshold, threshold);
     if (rows.empty()) {
         return std::nullopt;
     }

@@ -60,6 +60,11 @@ public:
     // The category's reduced answers beginning with the letter, in row order; no list when there are none.
     std::optional<std::vector<CategoryEntryNoSigns>> getAllCategoryEntriesNoSigns(int categoryId,
                                                                                   char startLetter);
+    // The category's reduced answers that begin with the first character of `entry` and lie within
+    // `threshold` edits of it (StringCompare::DamerauLevenshteinDistance), in row order; no list when
+    // there are none. The distance is computed inside the query, so a miss reads only the near answers.
+    std::optional<std::vector<CategoryEntryNoSigns>>
+    getAllCategoryEntriesNoSignsWithin(int categoryId, const std::string& entry, int threshold);
     // The categories with these ids, in the database's row order; a repeated id yields one category.
     std::vector<Category> getCategories(std::span<const int> categoryIds);
     // The letter rules of the letter whose completion rate lies within the bounds, both included.
@@ -109,6 +114,8 @@ private:
     struct OpenInPlace {};
     DataService(OpenInPlace, const std::filesystem::path& file);
 
+    // Opens the file and registers the SQL functions the queries use.
+    void open(const std::filesystem::path& file);
     void copyFromPackageWhenNeeded(const std::filesystem::path& copyPath,
                                    const std::filesystem::path& packagedPath);
     // A prepared statement for `sql`, reset and ready for new bindings.

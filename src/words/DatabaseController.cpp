@@ -55,6 +55,13 @@ DatabaseController::getAllCategoryEntriesNoSigns(const Category& category, char 
     return initializeDatabaseConnection().getAllCategoryEntriesNoSigns(category.Id, startLetter);
 }
 
+std::optional<std::vector<CategoryEntryNoSigns>>
+DatabaseController::getAllCategoryEntriesNoSignsWithin(const Category& category,
+                                                       const std::string& reducedEntry, int threshold) {
+    return initializeDatabaseConnection().getAllCategoryEntriesNoSignsWithin(category.Id, reducedEntry,
+                                                                             threshold);
+}
+
 std::vector<CategoryLetterAllowed> DatabaseController::getCategoryLetterAllowed(float minCompletionRate,
                                                                                 float maxCompletionRate) {
     return initializeDatabaseConnection().getCategoryAllowedFromCompletionRate(minCompletionRate,

@@ -40,6 +40,11 @@ public:
     // The category's reduced answers beginning with the letter; no list when there are none.
     std::optional<std::vector<CategoryEntryNoSigns>> getAllCategoryEntriesNoSigns(const Category& category,
                                                                                   char startLetter);
+    // The category's reduced answers within `threshold` edits of `reducedEntry` that share its first
+    // character, in row order; no list when there are none.
+    std::optional<std::vector<CategoryEntryNoSigns>>
+    getAllCategoryEntriesNoSignsWithin(const Category& category, const std::string& reducedEntry,
+                                       int threshold);
     // The letter rules of every letter within the completion-rate bounds.
     std::vector<CategoryLetterAllowed> getCategoryLetterAllowed(float minCompletionRate,
                                                                 float maxCompletionRate);

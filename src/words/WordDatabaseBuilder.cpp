@@ -34,12 +34,13 @@ CREATE TABLE CategoryLetterLookup (Id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL
 
 // One index per query shape of DataService. The exact lookup of a typed answer compares
 // UPPER(Entry), hence the expression index; the prefix queries of the reduced answers ("A%") can
-// use a range scan only on an index with the NOCASE collation, because `like` ignores ASCII case.
+// use a range scan only on an index with the NOCASE collation, because `like` ignores ASCII case; that
+// index holds every column, so the candidates of a miss are read from it alone.
 constexpr const char* INDEXES = R"sql(
 CREATE INDEX IF NOT EXISTS CategoryEntry_CategoryId_UpperEntry ON CategoryEntry (CategoryId, UPPER(Entry));
 CREATE INDEX IF NOT EXISTS CategoryEntryNoSigns_CategoryId_Entry ON CategoryEntryNoSigns (CategoryId, Entry);
 CREATE INDEX IF NOT EXISTS CategoryEntryNoSigns_CategoryId_EntryNoCase
-    ON CategoryEntryNoSigns (CategoryId, Entry COLLATE NOCASE);
+    ON CategoryEntryNoSigns (CategoryId, Entry COLLATE NOCASE, EntryId);
 CREATE INDEX IF NOT EXISTS CategoryLetterAllowed_Letter_CompletionRate ON CategoryLetterAllowed (Letter, CompletionRate);
 CREATE INDEX IF NOT EXISTS CategoryLetterAllowed_CompletionRate ON CategoryLetterAllowed (CompletionRate);
 CREATE INDEX IF NOT EXISTS CategoryLetterAllowed_Letter_CategoryId ON CategoryLetterAllowed (Letter, CategoryId);
@@ -58,8 +59,9 @@ constexpr Check CHECKS[] = {
      "select n.Id || ' ' || n.Entry from CategoryEntryNoSigns n left join CategoryEntry e on e.Id = n.EntryId"
      " where e.Id is null or e.CategoryId <> n.CategoryId"},
     {"answer without its reduced form",
+     // EXCEPT sorts both sides once; a correlated NOT EXISTS would scan the reduced table per answer.
      "select e.Id || ' ' || e.Entry from CategoryEntry e"
-     " where not exists (select 1 from CategoryEntryNoSigns n where n.EntryId = e.Id)"},
+     " where e.Id in (select Id from CategoryEntry except select EntryId from CategoryEntryNoSigns)"},
     {"answer without any ASCII letter or digit",
      "select n.EntryId || ' ' || n.Entry from CategoryEntryNoSigns n where n.Entry = ''"},
     {"letter rule of no category", "select a.Id || ' ' || a.Letter from CategoryLetterAllowed a where "

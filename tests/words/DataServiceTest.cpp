@@ -153,6 +153,25 @@ TEST_F(DataServiceTest, LookupQueriesFindCategoriesWithEnoughReducedAnswers) {
     EXPECT_TRUE(service->getCategoriesFromLookup('Z', 0).empty());
 }
 
+TEST_F(DataServiceTest, TheNearAnswersQueryKeepsOnlyAnswersWithinTheThresholdInRowOrder) {
+    const int fruits = addCategory("Fruits");
+    int row = 0;
+    for (const char* reduced : {"PEARY", "PEARL", "PEACHES", "PLUM", "APEAR"}) {
+        CategoryEntryNoSigns entry{0, fruits, ++row, reduced};
+        service->insert(entry);
+    }
+    const auto near = service->getAllCategoryEntriesNoSignsWithin(fruits, "PEARX", 1);
+    ASSERT_TRUE(near.has_value());
+    ASSERT_EQ(near->size(), 2u);
+    EXPECT_EQ(near->at(0).Entry, "PEARY");
+    EXPECT_EQ(near->at(1).Entry, "PEARL");
+    const auto withinTwo = service->getAllCategoryEntriesNoSignsWithin(fruits, "PEACH", 2);
+    ASSERT_TRUE(withinTwo.has_value());
+    EXPECT_EQ(withinTwo->size(), 3u) << "PEARY, PEARL and PEACHES, not PLUM";
+    EXPECT_FALSE(service->getAllCategoryEntriesNoSignsWithin(fruits, "XEARL", 1).has_value());
+    EXPECT_FALSE(service->getAllCategoryEntriesNoSignsWithin(fruits, "", 1).has_value());
+}
+
 TEST_F(DataServiceTest, ValuesNeverBecomeSqlText) {
     const int fruits = addCategory("Fruits");
     addEntry(fruits, "Apple");

@@ -83,6 +83,8 @@ TEST(StringCompare, BoundedDistanceFollowsTheRestrictedTranspositionRuleAndTheTh
         {"BANANA", "BANANAS", 1, 1},
         {"APLPE", "APPLE", 1, 1},
         {"STRAWBERRY", "STARWBERYR", 2, 2},
+        {"ABCDEF", "", NO_MATCH, NO_MATCH}, // no column takes part in the row minimum of an empty text
+        {"ABCDEF", "ABDCEFG", NO_MATCH, 2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StringCompare::DamerauLevenshteinDistance(c.source, c.target, c.threshold), c.expected)
@@ -94,10 +96,10 @@ TEST(StringCompare, BoundedDistanceFollowsTheRestrictedTranspositionRuleAndTheTh
 
 TEST(StringCompare, BoundedDistanceAgreesWithTheFullTableOnRandomTexts) {
     std::mt19937 rng(20240611);
-    for (int round = 0; round < 3000; ++round) {
-        const std::string a = randomText(rng, 9);
-        const std::string b = randomText(rng, 9);
-        const int threshold = std::uniform_int_distribution<int>(0, 5)(rng);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string a = randomText(rng, 12);
+        const std::string b = randomText(rng, 12);
+        const int threshold = std::uniform_int_distribution<int>(0, 10)(rng);
         const int full = referenceDistance(a, b);
         const int expected = full <= threshold ? full : NO_MATCH;
         ASSERT_EQ(StringCompare::DamerauLevenshteinDistance(a, b, threshold), expected)
