@@ -7,7 +7,8 @@ namespace lanes {
 
 // One event as an analytics back end receives it: which service (`backend`: "gameanalytics",
 // "adjust", "umeng" or "publisher"), what sort of call (`kind`: "design", "progression", "event",
-// "revenue", "publisher" or "attribution"), the event text exactly as the game sent it, and a body
+// "revenue" or "publisher"; the attribution hand-overs are "publisher" calls named
+// "ReceiveAdJustData" and "profile"), the event text exactly as the game sent it, and a body
 // where the call has one (null otherwise).
 struct AnalyticsEvent {
     std::string backend;

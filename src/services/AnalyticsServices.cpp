@@ -76,7 +76,8 @@ void AnalyticsServices::publisherEventLog(std::string_view sort, std::string_vie
 }
 
 void AnalyticsServices::publisherAttribution(std::string_view call, const nlohmann::ordered_json& record) {
-    deliver(AnalyticsBackends::PUBLISHER, "attribution", call, record);
+    // A named call on the publisher's bridge with a JSON body, like its structured events.
+    deliver(AnalyticsBackends::PUBLISHER, "publisher", call, record);
 }
 
 } // namespace lanes

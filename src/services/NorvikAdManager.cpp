@@ -236,7 +236,6 @@ void NorvikAdManager::handleVideoStatus(NorvikVideoStatus status) {
         NorvikAnalyticsManager::Instance().AppAdsReward(videoImpression);
         break;
     default:
-        resumeAudio();
         break;
     }
     if (status == NorvikVideoStatus::SHOW || status == NorvikVideoStatus::CLOSE) {
@@ -245,7 +244,9 @@ void NorvikAdManager::handleVideoStatus(NorvikVideoStatus status) {
         }
         return;
     }
-    // Every other status is the outcome: the showing ends, so the caller hears exactly one.
+    // Every other status is the outcome: the showing ends, so the caller hears exactly one. A
+    // network that pays out before it closes must not leave the game's audio paused.
+    resumeAudio();
     auto finished = std::move(*video);
     video.reset();
     if (finished.callback) {

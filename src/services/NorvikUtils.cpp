@@ -26,9 +26,9 @@ std::optional<std::string> memberText(const std::string& stored, const std::stri
     return found->is_string() ? found->get<std::string>() : found->dump();
 }
 
-// Decimal integer with optional sign and surrounding blanks, as the remote values are written.
+// Decimal integer with one optional sign and surrounding blanks, as the remote values are written.
 std::optional<int> parseInteger(std::string_view text) {
-    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     while (!text.empty() && isBlank(text.front())) {
         text.remove_prefix(1);
     }
@@ -37,6 +37,10 @@ std::optional<int> parseInteger(std::string_view text) {
     }
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
+        // from_chars would take the "-" of "+-5" as the sign; two signs are no number.
+        if (!text.empty() && text.front() == '-') {
+            return std::nullopt;
+        }
     }
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -50,6 +54,9 @@ std::optional<int> parseInteger(std::string_view text) {
 
 std::string NorvikUtils::OnlineParametersByNorvikSDK(const NorvikOnlineParam& _param) {
     const std::string stored = engine::SecurePrefs::getString(std::string(EXTRA_DATA_KEY), "");
+    if (stored.empty()) {
+        return _param.DefaultValue;
+    }
     if (auto value = memberText(stored, _param.Key)) {
         return *value;
     }

@@ -10,7 +10,10 @@ namespace lanes {
 
 // Remote parameters, the rating prompt's due test and the last race's outcome. Remote values are
 // one JSON object text kept in the encrypted preferences under "extraData", so the last set
-// received also serves later launches.
+// received also serves later launches. An empty stored text means nothing has been delivered to
+// this installation yet: every parameter then reads its default without a word, since that is the
+// normal state of a first launch rather than a fault. A stored text that is no JSON object, or an
+// object that lacks the member, logs the parse error and reads the default.
 class NorvikUtils {
 public:
     static constexpr std::string_view EXTRA_DATA_KEY = "extraData";
@@ -19,8 +22,8 @@ public:
     // Whether the last race was passed; the game flow sets it and names the next interstitial by it.
     static inline bool roundSuccess = false;
 
-    // The parameter's remote value as text, or its default (logged as an error) when the stored
-    // configuration cannot be parsed or lacks the member.
+    // The parameter's remote value as text, or its default: silently when nothing has been
+    // delivered, logged as an error when the stored configuration cannot be parsed or lacks the member.
     static std::string OnlineParametersByNorvikSDK(const NorvikOnlineParam& _param);
     // True exactly when the parameter's text value is "on".
     static bool On(const NorvikOnlineParam& _param);

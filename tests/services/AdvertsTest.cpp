@@ -148,6 +148,17 @@ TEST_F(Adverts, RepeatedVideoReportsAreRefusedAndReachNobody) {
     EXPECT_TRUE(log.contains(LogLevel::Error, "NorvikVideo:禁止多次回调！CANCEL"));
 }
 
+TEST_F(Adverts, AVideoThatPaysBeforeItClosesStillResumesTheAudio) {
+    network->setVideoReady(true);
+    network->setVideoScript({SHOW, Video::SUCCESS, CLOSE});
+    showVideo(false);
+    network->update(0.0f);
+
+    EXPECT_EQ(successes, 1);
+    EXPECT_THAT(audio, ElementsAre("pause", "resume"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "NorvikVideo:禁止多次回调！CLOSE"));
+}
+
 TEST_F(Adverts, VideoLoadsFollowRequestsThatFoundNoneUnlessOffline) {
     network->setNetworkReachable(false);
     showVideo(false);

@@ -212,6 +212,7 @@ TEST_F(Analytics, LevelFinishSendsItsAttributionStepsOnTheirSchedule) {
     EXPECT_EQ(engine::SecurePrefs::getInt("FinishNum"), 11);
     EXPECT_EQ(engine::SecurePrefs::getInt("UpPlay10"), 1);
     EXPECT_TRUE(log.contains(LogLevel::Info, "当前关卡为：1"));
+    EXPECT_FALSE(log.contains(LogLevel::Error, "在线参数解析出错"));
 }
 
 TEST_F(Analytics, LevelMilestoneWaitsForTheRemoteLevelCount) {
@@ -233,6 +234,7 @@ TEST_F(Analytics, AttributionReachesThePublisherInItsTwoShapes) {
 
     const auto events = recorder->eventsOf("publisher");
     ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, "publisher");
     EXPECT_EQ(events[0].event, "ReceiveAdJustData");
     EXPECT_EQ(events[0].payload.dump(), R"({"trackerToken":"trk","adgroup":"","creative":"","adid":"",)"
                                         R"("clickLabel":"","network":"Organic","trackerName":""})");

@@ -25,8 +25,10 @@ struct SwitchCase {
 
 TEST_F(RemoteParameters, SwitchesAreOnOnlyForTheExactTextOn) {
     const SwitchCase cases[] = {
-        {"", &StaticOnlineParams::DifficultyLadder, true, true},
-        {"", &StaticOnlineParams::useLongerTournament, false, true},
+        // Nothing delivered yet: the defaults, without an error.
+        {"", &StaticOnlineParams::DifficultyLadder, true, false},
+        {"", &StaticOnlineParams::useLongerTournament, false, false},
+        {" ", &StaticOnlineParams::DifficultyLadder, true, true},
         {R"({"InterTip":"ON"})", &StaticOnlineParams::InterTip, false, false},
         {R"({"InterTip":"on"})", &StaticOnlineParams::InterTip, true, false},
         {R"({"InterTip":"on "})", &StaticOnlineParams::InterTip, false, false},
@@ -60,6 +62,9 @@ TEST_F(RemoteParameters, IntegersFallBackToTheCallersValueWhenTheTextDoesNotPars
         {R"({"RaceNewDuration":5})", &StaticOnlineParams::RaceNewDuration, 0, 5, false},
         {R"({"RaceNewDuration":" -3 "})", &StaticOnlineParams::RaceNewDuration, 0, -3, false},
         {R"({"RaceNewDuration":"5.5"})", &StaticOnlineParams::RaceNewDuration, 0, 0, true},
+        {R"({"RaceNewDuration":"+7"})", &StaticOnlineParams::RaceNewDuration, 0, 7, false},
+        {R"({"RaceNewDuration":"+-7"})", &StaticOnlineParams::RaceNewDuration, 0, 0, true},
+        {R"({"RaceNewDuration":"\t9\f"})", &StaticOnlineParams::RaceNewDuration, 0, 9, false},
         {"", &StaticOnlineParams::RaceNewDuration, 0, 12, false},
         {R"({"SkinFrequencyStartBias":""})", &StaticOnlineParams::SkinFrequencyStartBias, 2, 2, true},
         {R"({"RoundIntervalToShowSkin":"x"})", &StaticOnlineParams::RoundIntervalToShowSkin, 4, 4, true},
