@@ -306,7 +306,7 @@ int WordsTool::run(const std::vector<std::string>& arguments, std::ostream& out,
     Options options;
     options.database = (engine::Paths::packageDir() / "assets" / "words.db").string();
 
-    CLI::App app{"letterlanes-words: builds, prepares and inspects the Letter Lanes word database"};
+    CLI::App app{"Builds, prepares and inspects the Letter Lanes word database", "letterlanes-words"};
     app.require_subcommand(1);
     app.fallthrough();
     app.add_option("--db", options.database, "The database that check, try and stats read")
