@@ -1,0 +1,160 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class CanvasGroup;
+class GameObject;
+class InputField;
+class Text;
+class Transform;
+} // namespace engine
+
+namespace lanes {
+
+class Character;
+class CharacterLockPivot;
+class DiamondAnimator;
+class DiamondBar;
+class KeyboardCanvas;
+class ProgressBar;
+class SkipGateButton;
+class StartCanvas;
+
+// The game screen's panels and the texts shown during a race. Panels are shown and hidden through
+// showCanvas, with or without a fade. During a race it shows the round number, the running count
+// of collected letters with the letters of each accepted word flying into it, a word of praise
+// after each valid answer and the word-length bonus while the player types; it reveals the
+// skip-wall offer at walls and takes each racer's result at the finish line for the result cards.
+// When the scene starts it shows the start screen and binds the rewarded-video buttons.
+class UiController : public engine::Component {
+public:
+    static constexpr float FADE_SECONDS = 0.5f;
+    static constexpr float WORD_APPEAR_SECONDS = 0.2f;
+    static constexpr float WORD_HOLD_SECONDS = 1.0f;
+    static constexpr float LETTER_INTERVAL_SECONDS = 0.05f;
+    static constexpr float FEEDBACK_HOLD_SECONDS = 2.0f;
+    static constexpr float BONUS_COLLECT_SECONDS = 0.5f;
+    static constexpr const char* INVISIBLE_COLOR_TAG = "<color=#00000000>";
+
+    // One racer's result as it crossed the finish line, kept for the result cards.
+    struct EndCard {
+        engine::Ref<Character> character;
+        int position = 0;
+        std::string playerName;
+        int letterCount = 0;
+        bool isUser = false;
+    };
+
+    static engine::Ref<UiController> instance;
+
+    // Round texts.
+    engine::Ref<engine::Text> currentRoundNumberText;
+    engine::Ref<engine::Text> roundCompleteText;
+    engine::Ref<engine::Text> progressRoundNumberText;
+    engine::Ref<engine::Text> positionText;
+    // The best position on the eliminated screen.
+    engine::Ref<engine::Text> endPositionText;
+    // In-race texts.
+    engine::Ref<engine::Text> feedbackText;
+    engine::Ref<engine::Text> bonusText;
+    engine::Ref<engine::Text> wordFoundText;
+    engine::Ref<engine::Text> letterListText;
+    // Panels.
+    engine::Ref<engine::CanvasGroup> gameCanvasGroup;
+    engine::Ref<engine::CanvasGroup> letterListCanvasGroup;
+    engine::Ref<engine::CanvasGroup> continueCanvasGroup;
+    engine::Ref<engine::CanvasGroup> exitBox;
+    engine::Ref<engine::CanvasGroup> playerPositionCanvasGroup;
+    // Containers toggled by the game flow and the racers.
+    engine::Ref<engine::GameObject> roundCompleteContainer;
+    engine::Ref<engine::GameObject> gameWonContainer;
+    engine::Ref<engine::GameObject> eliminatedContainer;
+    engine::Ref<engine::GameObject> letterListContainer;
+    // Reward labels of the results screen.
+    engine::Ref<engine::Text> diamondsReceivedUnmodifiedText;
+    engine::Ref<engine::Text> diamondsReceivedModifiedText;
+    engine::Ref<engine::Text> rewardedAdMultiplierText;
+    engine::Ref<engine::Text> skipBoostersOnClaimButtonText;
+    engine::Ref<engine::Transform> diamondUnmodifiedPivot;
+    engine::Ref<engine::Transform> diamondModifiedPivot;
+    // Collaborators.
+    engine::Ref<ProgressBar> progressBar;
+    engine::Ref<StartCanvas> startCanvas;
+    engine::Ref<KeyboardCanvas> keyboardCanvas;
+    engine::Ref<engine::InputField> playerNameInputField;
+    engine::Ref<SkipGateButton> skipGateButton;
+    engine::Ref<DiamondBar> diamondBar;
+    engine::Ref<DiamondAnimator> diamondAnimator;
+    engine::Ref<CharacterLockPivot> characterLockPivot;
+    engine::Ref<engine::Button> exitButton;
+
+    std::array<std::string, 6> positiveFeedbackTexts{"Awesome", "Nice",      "Cool",
+                                                     "Great",   "Well Done", "Perfect"};
+    // Letters collected in the current round.
+    int letterCount = 0;
+    // The racers' results of the current round, in crossing order, for the result cards.
+    std::vector<EndCard> endCards;
+
+    // Shows or hides a panel: at once (active, opaque, taking touches, or the opposite), or with a
+    // half-second fade that takes or stops touches at once.
+    void showCanvas(engine::Ref<engine::CanvasGroup> canvasGroup, bool show, bool animated);
+    // "Round {0}" on the in-race and results labels.
+    void setRoundNumber(int roundNumber);
+    // Shows the accepted word, then flies its letters one by one, last first, into the counter.
+    void addWordToLetterList(std::string word);
+    // One flying letter has arrived: the count goes up by one.
+    void addToLetterCount();
+    // Sets the count and shows it.
+    void updateLetterList(int newLetterCount);
+    // Pops one of the six words of praise, picked at random.
+    void showPositiveFeedback();
+    // Shows "Bonus\nx{bonus}" with a pulse when the bonus is above 1, otherwise clears it.
+    void showBonusText(int bonus);
+    // Plays the bonus's success (grow) or failure (red shrink); nothing when no bonus is shown.
+    void collectBonus(bool success);
+    // Reveals the skip-wall offer at the wall the player has reached.
+    void showSkipButton();
+    // Takes a racer's result at the finish line; the player's is remembered as userEndCard.
+    void createEndCard(Character& character, int letterCount);
+    // The player's result of the current round, if it has crossed the line.
+    const EndCard* userEndCard() const;
+    // Labels the reward buttons for `diamondReward`: the plain amount, three times it, the video's
+    // multiplier and the boosters the claim gives.
+    void setRewardButtonsText(int diamondReward);
+    // The eliminated screen's position: the ordinal of `bestPosition`.
+    void setEliminatedPositionText(int bestPosition);
+    // Resets the display for the next round: markers, results and letter count cleared.
+    void cleanUp();
+    // The quit confirmation, shown or hidden at once.
+    void showExitBox();
+    void closeExitBox();
+    // The analytics placement name of a video button: "Skin_" becomes "Skin_" + the offered skin's
+    // name (none while no skin is offered); any other name stays.
+    std::optional<std::string> GetAdEvent(const std::string& _adEvent) const;
+
+    void awake() override;
+    void start() override;
+
+private:
+    void resetLetterCount();
+    void bindVideoButtons();
+    engine::Routine fadeCanvas(engine::Ref<engine::CanvasGroup> canvasGroup, bool show);
+    engine::Routine flyLetters(std::string word);
+    engine::Routine popFeedback();
+    engine::Routine pulseBonus();
+    engine::Routine collectBonusRoutine(bool success);
+
+    engine::RoutineHandle feedbackRoutine;
+    engine::RoutineHandle bonusRoutine;
+};
+
+} // namespace lanes
