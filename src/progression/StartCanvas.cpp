@@ -1,0 +1,132 @@
+#include "src/progression/StartCanvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "src/game/GameController.h"
+#include "src/presentation/UiController.h"
+#include "src/progression/LeagueUnlockBox.h"
+#include "src/progression/PersistableStateController.h"
+#include "src/race/ThemeController.h"
+#include "src/services/EventLogger.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace lanes {
+
+namespace {
+
+lanes::PersistableState& record() {
+    return PersistableStateController::Instance()->PersistableState();
+}
+
+int& selectedLeague() {
+    return GameController::instance->currentLeagueIndex;
+}
+
+} // namespace
+
+void StartCanvas::awake() {
+    leagueIconStartSize = leagueIcon->transform().localScale();
+    engine::Ref<StartCanvas> self(this);
+    leagueUnlockBox->OnClose.push_back([self] {
+        if (self) {
+            self->OnUnlockBoxClose();
+        }
+    });
+}
+
+std::string StartCanvas::bestPositionTextFor(int position) {
+    return "Best: " + GameController::numberToOrdinal(position);
+}
+
+const LeagueInfo& StartCanvas::currentLeague() const {
+    const int last = static_cast<int>(leagueInfoList.size()) - 1;
+    return leagueInfoList[static_cast<std::size_t>(std::clamp(selectedLeague(), 0, last))];
+}
+
+int StartCanvas::highestSelectableLeague() const {
+    return std::min(record().tournamentIndex, static_cast<int>(leagueInfoList.size()) - 1);
+}
+
+void StartCanvas::selectHighestUnlockedLeague() {
+    selectedLeague() = std::clamp(record().tournamentIndex, 0, static_cast<int>(leagueInfoList.size()) - 1);
+}
+
+void StartCanvas::show() {
+    if (UiController::instance) {
+        UiController::instance->showCanvas(canvasGroup, true, false);
+    } else {
+        // Without the in-race display (tests, tools) the screen shows its own
+        // panel.
+        canvasGroup->gameObject().setActive(true);
+        canvasGroup->alpha = 1;
+        canvasGroup->interactable = true;
+        canvasGroup->blocksRaycasts = true;
+    }
+    selectHighestUnlockedLeague();
+    leagueUnlockBox->gameObject().setActive(false);
+    unlockNewLeagueIfPossible();
+
+    const bool onlyFirstLeague = record().tournamentIndex == 0;
+    bestPositionText->gameObject().setActive(onlyFirstLeague);
+    leaguePivot->setActive(!onlyFirstLeague);
+    updateLeaguePivot();
+}
+
+void StartCanvas::unlockNewLeagueIfPossible() {
+    auto& state = record();
+    if (state.bestPosition != 1) {
+        return;
+    }
+    EventLogger::logCustomEvent(fmt::format("leagueCompleted:{0}", state.tournamentIndex));
+    ++state.tournamentIndex;
+    if (state.tournamentIndex < static_cast<int>(leagueInfoList.size())) {
+        leagueUnlockBox->showBox(leagueInfoList[static_cast<std::size_t>(state.tournamentIndex)]);
+    }
+    state.bestPosition = GameController::START_BEST_POSITION;
+    state.hasNotificationOnStart = true;
+    PersistableStateController::Instance()->Save();
+}
+
+void StartCanvas::updateLeaguePivot() {
+    const LeagueInfo& league = currentLeague();
+    leagueIcon->sprite = league.icon;
+    leagueIcon->transform().setLocalScale(leagueIconStartSize * league.iconSize);
+    leagueTitle->text = leagueTitleText(league);
+
+    const int index = selectedLeague();
+    leagueButtonPrev->gameObject().setActive(index > 0);
+    leagueButtonNext->gameObject().setActive(index < highestSelectableLeague());
+
+    // A lower league than the highest unlocked one has been won, so its best is
+    // first place.
+    const auto& state = record();
+    const int best = index == state.tournamentIndex ? state.bestPosition : 1;
+    bestPositionText->text = bestPositionTextFor(best);
+    leagueBestPositionText->text = bestPositionTextFor(best);
+
+    const bool notify = GameController::instance->isOnHighestUnlockedLeague() && state.hasNotificationOnStart;
+    startNotification->setActive(notify);
+
+    if (ThemeController::instance) {
+        ThemeController::instance->setTheme(league.levelTheme);
+    }
+}
+
+void StartCanvas::changeLeague(int direction) {
+    // The arrows only offer moves within the unlocked leagues; a direct call
+    // stays within them too.
+    selectedLeague() = std::clamp(selectedLeague() + direction, 0, highestSelectableLeague());
+    updateLeaguePivot();
+}
+
+void StartCanvas::OnUnlockBoxClose() {
+    selectHighestUnlockedLeague();
+    updateLeaguePivot();
+}
+
+} // namespace lanes
