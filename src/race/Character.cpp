@@ -1,0 +1,317 @@
+#include "src/race/Character.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "src/game/GameController.h"
+#include "src/game/RoundController.h"
+#include "src/presentation/AnimationHelper.h"
+#include "src/presentation/ProgressBar.h"
+#include "src/presentation/SkipGateButton.h"
+#include "src/presentation/SoundController.h"
+#include "src/presentation/UiController.h"
+#include "src/presentation/VibrationController.h"
+#include "src/progression/CharacterModelTemplate.h"
+#include "src/progression/PersistableStateController.h"
+#include "src/race/AI.h"
+#include "src/race/CameraController.h"
+#include "src/race/LevelBuilder.h"
+#include "src/race/PlatformWall.h"
+#include "src/race/PositionIndicator.h"
+#include "src/services/EventLogger.h"
+
+#include <fmt/format.h>
+#include <limits>
+
+namespace lanes {
+
+namespace {
+
+void playSound(SoundDatabase::Clip SoundDatabase::*clip) {
+    if (SoundController::instance) {
+        SoundController::instance->PlaySound(SoundController::instance->soundDatabase.*clip);
+    }
+}
+
+void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object) {
+        object->setActive(active);
+    }
+}
+
+} // namespace
+
+void Character::initialize(const CharacterModelTemplate& characterModelTemplate, int runningStyle,
+                           engine::Color playerColor, bool isUser, std::string playerName,
+                           bool addIndicator) {
+    this->runningStyle = runningStyle;
+    setCharacterModel(characterModelTemplate);
+    if (addIndicator && UiController::instance && UiController::instance->progressBar) {
+        positionIndicator = UiController::instance->progressBar->addPositionIndicator(playerColor, isUser);
+    }
+    this->isUser = isUser;
+    setActive(userIndicator, isUser);
+    if (isUser && CameraController::instance) {
+        CameraController::instance->parentToCharacter(transform());
+    }
+    if (nameText) {
+        nameText->text = std::move(playerName);
+        nameText->color = playerColor;
+    }
+}
+
+void Character::setCharacterModel(const CharacterModelTemplate& characterModelTemplate) {
+    if (characterModel) {
+        // Hidden at once: the destruction only lands at the end of the frame.
+        characterModel->setActive(false);
+        engine::Destroy(characterModel.get());
+    }
+    characterModel.reset();
+    characterAnimator.reset();
+    if (!characterModelTemplate) {
+        return;
+    }
+    engine::GameObject& model = characterModelTemplate.instantiate(&transform());
+    characterModel = engine::Ref<engine::GameObject>(model);
+    characterAnimator = engine::Ref<engine::Animator>(model.getComponentInChildren<engine::Animator>(true));
+    setAnimatorInteger("RunningStyle", runningStyle);
+    setAnimatorInteger("IdleStyle", 0);
+}
+
+AI& Character::setAI(const engine::Template<AI>& aiTemplate) {
+    AI& copy = engine::Instantiate(aiTemplate, &transform());
+    copy.setCharacter(*this);
+    ai = engine::Ref<AI>(copy);
+    return copy;
+}
+
+void Character::setIsMoving(bool value) {
+    moving = value;
+    setAnimatorBool("IsMoving", value);
+}
+
+float Character::currentProgress() const {
+    return positionIndicator ? positionIndicator->currentProgress : 0;
+}
+
+void Character::getReadyToRun() {
+    setAnimatorInteger("IdleStyle", 1);
+}
+
+void Character::startMoving() {
+    setIsMoving(true);
+    setAnimatorInteger("IdleStyle", 0);
+}
+
+void Character::setMovementSpeed(float speed) {
+    movementSpeed = speed;
+}
+
+void Character::addSpeedBoost(int bonus) {
+    if (bonus <= 1) {
+        return;
+    }
+    startCoroutine(speedBoostRoutine(static_cast<float>(bonus)));
+}
+
+void Character::clearSpeedBoost() {
+    speedBoost = 0;
+    if (speedParticles) {
+        speedParticles->stop();
+    }
+    stopAllCoroutines();
+}
+
+engine::Routine Character::speedBoostRoutine(float duration) {
+    if (speedParticles) {
+        speedParticles->play();
+    }
+    // Overlapping boosts each write their own fading value; the latest write in a frame wins.
+    co_await AnimationHelper::Animate(
+        duration, [this](float value) { speedBoost = value; }, std::nullopt, 1, -1);
+    if (speedParticles) {
+        speedParticles->stop();
+    }
+}
+
+void Character::update() {
+    if (!moving) {
+        return;
+    }
+    engine::Transform& own = transform();
+    own.translate(own.forward() * (engine::Time::deltaTime() * (movementSpeed + speedBoost)));
+    if (positionIndicator && LevelBuilder::instance && LevelBuilder::instance->levelLength > 0) {
+        positionIndicator->setPosition(own.position().z / LevelBuilder::instance->levelLength);
+    }
+}
+
+void Character::wallReached(PlatformWall& platformWall) {
+    setIsMoving(false);
+    setAnimatorTrigger("Think");
+    platformWall.startGuessing(*this);
+    setActive(userIndicator, false);
+    if (isUser) {
+        playerReachedWall(platformWall);
+    } else if (ai) {
+        ai->wallReached();
+    }
+}
+
+void Character::playerReachedWall(PlatformWall& platformWall) {
+    EventLogger::logCustomEvent(
+        fmt::format("categoryShown:{0}:{1}", platformWall.category.Tag, platformWall.startLetter));
+    if (CameraController::instance) {
+        CameraController::instance->targetWall();
+    }
+    platformWall.showInput();
+    if (UiController::instance) {
+        UiController::instance->showSkipButton();
+        setActive(UiController::instance->letterListContainer, false);
+    }
+}
+
+void Character::wallCompleted() {
+    if (isUser) {
+        reportPlayerWallCompleted();
+    }
+    startMoving();
+    setAnimatorTrigger("Cheer");
+    if (currentWall) {
+        currentWall->destroyWall();
+    }
+    currentWall.reset();
+}
+
+void Character::reportPlayerWallCompleted() {
+    const int roundNumber = RoundController::instance ? RoundController::instance->currentRoundNumber : 0;
+    const int wallNumber = currentWall ? currentWall->wallNumber : 0;
+    EventLogger::logCustomEvent(fmt::format("wallCompleted:{0:02}:{1:02}", roundNumber, wallNumber));
+    PersistableStateController* records = PersistableStateController::Instance();
+    if (records) {
+        EventLogger::logCustomEvent(
+            fmt::format("totalWallsCompleted:{0:05}", records->PersistableState().wallsCompleted));
+    }
+    if (CameraController::instance) {
+        CameraController::instance->returnToDefault();
+    }
+    if (UiController::instance) {
+        if (UiController::instance->skipGateButton) {
+            UiController::instance->skipGateButton->gameObject().setActive(false);
+        }
+        setActive(UiController::instance->letterListContainer, true);
+    }
+    if (records) {
+        records->PersistableState().wallsCompleted += 1;
+        records->Save();
+    }
+    if (VibrationController::instance) {
+        VibrationController::instance->playVibration(HapticKind::LightImpact);
+    }
+    playSound(&SoundDatabase::correctAnswer);
+}
+
+void Character::crossedFinishLine(int position) {
+    finalPosition = position;
+    const bool advances = position <= playersAdvancing();
+    if (!isUser) {
+        setAnimatorTrigger(advances ? "Celebrate" : "Loser");
+        setAnimatorInteger("IdleStyle", advances ? 2 : 3);
+        setIsMoving(false);
+        clearSpeedBoost();
+        return;
+    }
+    if (GameController::instance) {
+        GameController::instance->setEndPosition(position);
+    }
+    if (!advances) {
+        if (GameController::instance) {
+            GameController::instance->gameOver();
+        }
+        setAnimatorTrigger("Loser");
+        setAnimatorInteger("IdleStyle", 3);
+        setIsMoving(false);
+        playSound(&SoundDatabase::crossFinishLose);
+    } else {
+        // The character runs on into the bonus stage.
+        if (GameController::instance) {
+            GameController::instance->startEndGame();
+        }
+        playSound(&SoundDatabase::crossFinishWin);
+    }
+    clearSpeedBoost();
+}
+
+void Character::finishedEndGame() {
+    setAnimatorBool("IsCarrying", false);
+    if (finalPosition > playersAdvancing()) {
+        setAnimatorTrigger("Loser");
+        setAnimatorInteger("IdleStyle", 3);
+    } else if (!(RoundController::instance && RoundController::instance->isLastRound())) {
+        setAnimatorTrigger("Celebrate");
+        setAnimatorInteger("IdleStyle", 2);
+    } else {
+        // The tournament is won: a pose of its own, without a trigger.
+        setAnimatorInteger("IdleStyle", 4);
+    }
+    setIsMoving(false);
+    if (nameText) {
+        nameText->gameObject().setActive(false);
+    }
+}
+
+void Character::jump() {
+    setAnimatorTrigger("Jump");
+    setAnimatorBool("IsCarrying", false);
+    playSound(&SoundDatabase::jump);
+}
+
+void Character::stopJump() {
+    setAnimatorTrigger("StopFalling");
+}
+
+void Character::holdObject(engine::Transform& objectToHold, engine::Vec3 offset) {
+    engine::Transform* hand =
+        characterModel ? characterModel->transform().find(RIGHT_HAND_BONE_PATH) : nullptr;
+    if (hand == nullptr) {
+        engine::Log::warning(fmt::format(
+            "The skin model of '{0}' has no right-hand bone; it holds at its centre", gameObject().name()));
+        hand = &transform();
+    }
+    objectToHold.setParent(hand, false);
+    objectToHold.setLocalPosition({0, 0, 0});
+    objectToHold.setPosition(objectToHold.position() + objectToHold.transformDirection(offset));
+    setAnimatorBool("IsCarrying", true);
+    setAnimatorInteger("RunningStyle", 1);
+}
+
+int Character::playersAdvancing() {
+    // Outside a round (the start screen, a test without a tournament) nobody is eliminated.
+    if (!RoundController::instance || RoundController::instance->currentRoundNumber < 1) {
+        return std::numeric_limits<int>::max();
+    }
+    return RoundController::instance->currentRound().playersAdvancing();
+}
+
+void Character::setAnimatorInteger(const char* name, int value) {
+    if (characterAnimator) {
+        characterAnimator->setInteger(name, value);
+    }
+}
+
+void Character::setAnimatorBool(const char* name, bool value) {
+    if (characterAnimator) {
+        characterAnimator->setBool(name, value);
+    }
+}
+
+void Character::setAnimatorTrigger(const char* name) {
+    if (characterAnimator) {
+        characterAnimator->setTrigger(name);
+    }
+}
+
+} // namespace lanes
