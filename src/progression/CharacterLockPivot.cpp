@@ -43,13 +43,20 @@ void selectShownSkin() {
 } // namespace
 
 void CharacterLockPivot::awake() {
-    if (buyButton) {
+    listenToBuyButton();
+}
+
+void CharacterLockPivot::listenToBuyButton() {
+    // A pivot made active before its fields were set wakes without a button; it listens once it has one.
+    if (buyButton && !listeningToBuyButton) {
         buyButton->onClick.addListener([this] { buySkin(); });
+        listeningToBuyButton = true;
     }
 }
 
 void CharacterLockPivot::showLockPivot(const CharacterStub& newCharacterStub) {
     gameObject().setActive(true);
+    listenToBuyButton();
     characterStub = &newCharacterStub;
     setActive(buyButton.get(), false);
     setActive(watchVideoButton.get(), false);

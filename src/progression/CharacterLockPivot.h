@@ -42,6 +42,11 @@ public:
     void buySkin();
 
     void awake() override;
+
+private:
+    void listenToBuyButton();
+
+    bool listeningToBuyButton = false;
 };
 
 } // namespace lanes
