@@ -1,0 +1,245 @@
+#include "src/race/PlatformWall.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Rotation.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "src/game/GameController.h"
+#include "src/input/InputController.h"
+#include "src/presentation/AnimationHelper.h"
+#include "src/presentation/SoundController.h"
+#include "src/presentation/UiController.h"
+#include "src/race/Character.h"
+#include "src/race/PlatformElement.h"
+#include "src/services/EventLogger.h"
+#include "src/words/CategoryController.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fmt/format.h>
+
+namespace lanes {
+
+namespace {
+
+std::string toUpperAscii(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+// Code points, so that a letter typed with an accent counts once.
+int codePointCount(const std::string& text) {
+    return static_cast<int>(
+        std::count_if(text.begin(), text.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; }));
+}
+
+void setShown(engine::Component* part, bool shown) {
+    if (part != nullptr) {
+        part->gameObject().setActive(shown);
+    }
+}
+
+bool usesLetterCircle() {
+    return InputController::instance && InputController::instance->inputType == InputType::LetterCircle;
+}
+
+UiController* ui() {
+    return UiController::instance.get();
+}
+
+} // namespace
+
+void PlatformWall::start() {
+    if (inputField && inputField->textComponent) {
+        defaultColor = inputField->textComponent->color;
+    }
+}
+
+PlatformWall& PlatformWall::initialize(Category wallCategory, char wallStartLetter,
+                                       std::shared_ptr<engine::Material> material, std::string wallWord,
+                                       int wallIndex, engine::Color platformColor) {
+    category = std::move(wallCategory);
+    word = std::move(wallWord);
+    wallNumber = wallIndex;
+    startLetter = wallStartLetter;
+    if (categoryText) {
+        categoryText->text = fmt::format("{0}\nwith {1}", category.Title, startLetter);
+    }
+    for (const auto& element : platformElements) {
+        if (element) {
+            element->setMaterial(material);
+        }
+    }
+    if (inputBackgroundImage) {
+        engine::HSV hsv = engine::Color::RGBToHSV(platformColor);
+        inputBackgroundImage->color = engine::Color::HSVToRGB(hsv.h, INPUT_BACKGROUND_SATURATION, hsv.v);
+    }
+    // The screen stays dark until the race starts, so nobody reads the categories during the countdown.
+    setShown(categoryText.get(), false);
+    setShown(inputBackgroundImage.get(), false);
+    setShown(inputField.get(), false);
+    setShown(displayedInputText.get(), false);
+    return *this;
+}
+
+void PlatformWall::showText() {
+    setShown(categoryText.get(), true);
+    setShown(inputBackgroundImage.get(), true);
+    if (usesLetterCircle()) {
+        setShown(displayedInputText.get(), true);
+    } else {
+        setShown(inputField.get(), true);
+    }
+}
+
+void PlatformWall::startGuessing(Character& character) {
+    guessingCharacter = &character;
+    character.currentWall = this;
+}
+
+void PlatformWall::showInput() {
+    if (usesLetterCircle()) {
+        InputController::instance->showInput(word);
+    }
+    selectInputField();
+}
+
+bool PlatformWall::isPlayersWall() const {
+    if (!GameController::instance || !GameController::instance->playerCharacter) {
+        return false;
+    }
+    return GameController::instance->playerCharacter->currentWall.get() == this;
+}
+
+void PlatformWall::selectInputField() {
+    if (!isPlayersWall() || usesLetterCircle() || !inputField) {
+        return;
+    }
+    inputField->select();
+    inputField->activateInputField();
+}
+
+void PlatformWall::OnDeselectInputField() {}
+
+void PlatformWall::inputField_onChange(std::string text) {
+    if (UiController* display = ui()) {
+        display->showBonusText(codePointCount(text) - 1);
+    }
+}
+
+void PlatformWall::displayInputText(std::string inputText) {
+    if (displayedInputText) {
+        displayedInputText->text = std::move(inputText);
+    }
+}
+
+bool PlatformWall::beginsWithStartLetter(const std::string& upperText) const {
+    return !upperText.empty() &&
+           upperText.front() == static_cast<char>(std::toupper(static_cast<unsigned char>(startLetter)));
+}
+
+void PlatformWall::validate(std::string inputText) {
+    if (!guessingCharacter) {
+        return;
+    }
+    if (!inputText.empty()) {
+        std::string upperText = toUpperAscii(std::move(inputText));
+        // The letter rule is checked first: a word with the wrong first letter never reaches the
+        // word data.
+        if (beginsWithStartLetter(upperText)) {
+            std::string entry = CategoryController::validateAnswer(category, upperText);
+            if (!entry.empty()) {
+                acceptAnswer(entry);
+                return;
+            }
+        }
+        rejectAnswer();
+    }
+    if (UiController* display = ui()) {
+        display->collectBonus(false);
+    }
+    selectInputField();
+}
+
+void PlatformWall::acceptAnswer(const std::string& entry) {
+    guessingCharacter->wallCompleted();
+    EventLogger::logCustomEvent(fmt::format("categoryCompleted:{0}:{1}", category.Tag, startLetter));
+    if (InputController::instance) {
+        InputController::instance->hideInput();
+    }
+    if (UiController* display = ui()) {
+        display->addWordToLetterList(entry);
+        display->showPositiveFeedback();
+        display->collectBonus(true);
+    }
+    if (GameController::instance) {
+        GameController::instance->addTypedWord(toUpperAscii(entry));
+    }
+}
+
+void PlatformWall::rejectAnswer() {
+    if (SoundController::instance) {
+        SoundController::instance->PlaySound(SoundController::instance->soundDatabase.wrongAnswer);
+    }
+    if (inputField && inputField->isActiveAndEnabled() && inputField->textComponent) {
+        startCoroutine(flashRed(inputField->textComponent));
+    } else if (displayedInputText && displayedInputText->isActiveAndEnabled()) {
+        startCoroutine(flashRed(displayedInputText));
+    }
+    startCoroutine(shake(WRONG_ANSWER_SHAKES));
+}
+
+engine::Routine PlatformWall::flashRed(engine::Ref<engine::Text> text) {
+    if (!text) {
+        co_return;
+    }
+    co_await AnimationHelper::AnimateTextColor(FLASH_IN_SECONDS, text, text->color, engine::Color::red());
+    if (!text) {
+        co_return;
+    }
+    co_await AnimationHelper::AnimateTextColor(FLASH_OUT_SECONDS, text, text->color, defaultColor);
+}
+
+engine::Routine PlatformWall::shake(int numOfShakes) {
+    for (int i = 0; i < numOfShakes && inputContainer; ++i) {
+        engine::Vec3 from = inputContainer->localPosition();
+        engine::Vec3 to = from + engine::Vec3(1, 0, 0) * SHAKE_DISTANCE;
+        co_await AnimationHelper::AnimateLocalPosition(SHAKE_SECONDS, inputContainer, from, to, shakeCurve);
+    }
+    if (displayedInputText) {
+        displayedInputText->text.clear();
+    }
+}
+
+void PlatformWall::openGates() {
+    if (!gameObject().activeInHierarchy()) {
+        return;
+    }
+    if (gateLeft) {
+        startCoroutine(AnimationHelper::AnimateLocalRotation(
+            GATE_OPEN_SECONDS, gateLeft, gateLeft->localRotation(),
+            engine::Rotation::fromEuler({0, -GATE_OPEN_ANGLE, 0}), gateOpenCurve));
+    }
+    if (gateRight) {
+        startCoroutine(AnimationHelper::AnimateLocalRotation(
+            GATE_OPEN_SECONDS, gateRight, gateRight->localRotation(),
+            engine::Rotation::fromEuler({0, GATE_OPEN_ANGLE, 0}), gateOpenCurve));
+    }
+}
+
+void PlatformWall::destroyWall() {
+    guessingCharacter.reset();
+    // Flashes and shakes work on the screen, which goes now; the gates are the only motion left.
+    stopAllCoroutines();
+    openGates();
+    if (canvas) {
+        engine::Destroy(&canvas->gameObject());
+    }
+}
+
+} // namespace lanes
