@@ -74,15 +74,18 @@ public:
 
 private:
     void updateWord();
-    // Stretches the following segment from the last selected disc to `point` (screen coordinates,
-    // or world coordinates when `isWorldPoint`).
+    // Stretches the following segment from the last selected disc to a point of the screen, or to
+    // a point of the world (a disc being pinned).
     void drawLine(engine::Vec2 screenPoint);
     void drawLineTo(engine::Vec3 worldPoint);
+    // The finger lifted: the letters go to the player's wall and the selection is cleared.
     void release();
     void clearSelection();
     void createFollowingLine(const CircleLetter& from);
-    float lineScale() const;
     engine::Routine unlockShuffleAfter(float seconds);
+
+    // The lock also ends on time when the circle was deactivated meanwhile (its routine stopped).
+    double shuffleUnlockTime = 0;
 };
 
 } // namespace lanes

@@ -153,6 +153,13 @@ private:
     engine::Routine pulseBonus();
     engine::Routine collectBonusRoutine(bool success);
 
+    // A panel's fade in progress.
+    struct Fade {
+        engine::Ref<engine::CanvasGroup> panel;
+        engine::RoutineHandle routine;
+    };
+
+    std::vector<Fade> fades;
     engine::RoutineHandle feedbackRoutine;
     engine::RoutineHandle bonusRoutine;
 };

@@ -51,6 +51,9 @@ public:
     engine::Vec3 highlightStartPosition{0, 0, 0};
     // Failures show the message panel before the failure action.
     bool showPop = true;
+    // Runs as a press asks for the video, before its outcome (the skip offer pauses the opponents
+    // here, and its outcomes resume them).
+    std::function<void()> onVideoRequested;
 
     // Binds the button: placement, outcomes, the owner that gives it its looks (itself when none is
     // given; it must be a component), the analytics name and whether it wobbles.

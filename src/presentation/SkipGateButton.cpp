@@ -1,0 +1,98 @@
+#include "src/presentation/SkipGateButton.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "src/game/GameController.h"
+#include "src/progression/PersistableStateController.h"
+#include "src/services/EventLogger.h"
+#include "src/services/WatchVideoButton.h"
+
+#include <fmt/format.h>
+
+namespace lanes {
+
+namespace {
+
+void setShown(engine::GameObject* object, bool shown) {
+    if (object != nullptr) {
+        object->setActive(shown);
+    }
+}
+
+PersistableState* record() {
+    PersistableStateController* controller = PersistableStateController::Instance();
+    return controller ? &controller->PersistableState() : nullptr;
+}
+
+} // namespace
+
+void SkipGateButton::Initialize(std::string initPlacementName, std::function<void()> initSkipAction,
+                                std::function<void()> failedSkipAction) {
+    skipAction = std::move(initSkipAction);
+    if (videoButton) {
+        // The opponents wait while the player watches; both outcomes let them go on.
+        videoButton->onVideoRequested = [] {
+            if (GameController::instance) {
+                GameController::instance->pauseAiCharacters();
+            }
+        };
+        videoButton->Initialize(std::move(initPlacementName), skipAction, std::move(failedSkipAction),
+                                nullptr, AD_EVENT, true);
+    }
+    if (boosterButton) {
+        boosterButton->onClick.addListener([this] { skipBoosterButtonClicked(); });
+    }
+}
+
+bool SkipGateButton::boosterButtonShown() const {
+    return boosterButton && boosterButton->gameObject().activeSelf();
+}
+
+void SkipGateButton::onEnable() {
+    setShown(videoButton ? &videoButton->gameObject() : nullptr, false);
+    setShown(boosterButton ? &boosterButton->gameObject() : nullptr, false);
+    const PersistableState* state = record();
+    const int boosters = state ? state->skipBoostersAmount : 0;
+    if (boosters <= 0) {
+        if (amountText) {
+            amountText->text = std::string(1, '+');
+        }
+        setShown(videoButton ? &videoButton->gameObject() : nullptr, true);
+    } else {
+        if (amountText) {
+            amountText->text = std::to_string(boosters);
+        }
+        setShown(boosterButton ? &boosterButton->gameObject() : nullptr, true);
+    }
+    update();
+}
+
+void SkipGateButton::update() {
+    if (!counterOverlay) {
+        return;
+    }
+    const bool videoShown = videoButton && videoButton->gameObject().activeSelf();
+    const bool videoDimmed = videoButtonOverlay && videoButtonOverlay->activeSelf();
+    const bool dimmed = !boosterButtonShown() && videoShown && videoDimmed;
+    if (counterOverlay->activeSelf() != dimmed) {
+        counterOverlay->setActive(dimmed);
+    }
+}
+
+void SkipGateButton::skipBoosterButtonClicked() {
+    PersistableState* state = record();
+    // A second press landing before the offer hides must not spend a booster the player lacks.
+    if (state == nullptr || state->skipBoostersAmount <= 0) {
+        return;
+    }
+    --state->skipBoostersAmount;
+    ++state->skipBoostersUsed;
+    EventLogger::logCustomEvent(fmt::format("skipBoostersUsed:{0:05}", state->skipBoostersUsed));
+    PersistableStateController::Instance()->Save();
+    if (skipAction) {
+        skipAction();
+    }
+}
+
+} // namespace lanes

@@ -1,0 +1,59 @@
+#include "src/presentation/Spinner.h"
+
+#include "engine/core/GameObject.h"
+#include "src/presentation/AnimationHelper.h"
+
+namespace lanes {
+
+void Spinner::Initialize(std::function<bool()> initCheckIfShouldSpin, int initSecondsBetweenCheck,
+                         std::function<void()> initOnStoppedSpinning) {
+    checkIfShouldSpin = std::move(initCheckIfShouldSpin);
+    secondsBetweenCheck = initSecondsBetweenCheck;
+    onStoppedSpinning = initOnStoppedSpinning ? std::move(initOnStoppedSpinning) : [] {};
+    hasBeenInitialized = true;
+    if (isActiveAndEnabled()) {
+        startSpinning();
+    }
+}
+
+void Spinner::onEnable() {
+    if (hasBeenInitialized) {
+        startSpinning();
+    }
+}
+
+void Spinner::onDisable() {
+    stopCoroutine(turning);
+    stopCoroutine(checking);
+    turning = {};
+    checking = {};
+}
+
+void Spinner::startSpinning() {
+    stopCoroutine(turning);
+    stopCoroutine(checking);
+    turning = startCoroutine(turn());
+    // The first check runs at once and may hide the spinner in this very call.
+    checking = startCoroutine(check());
+}
+
+engine::Routine Spinner::turn() {
+    while (true) {
+        const engine::Vec3 angles = transform().localEulerAngles();
+        co_await AnimationHelper::AnimateLocalEulerAngles(TURN_SECONDS,
+                                                          engine::Ref<engine::Transform>(&transform()),
+                                                          angles, angles + engine::Vec3(0, 0, TURN_DEGREES));
+    }
+}
+
+engine::Routine Spinner::check() {
+    while (checkIfShouldSpin && checkIfShouldSpin()) {
+        co_await engine::waitForSeconds(static_cast<float>(secondsBetweenCheck));
+    }
+    stopCoroutine(turning);
+    turning = {};
+    onStoppedSpinning();
+    gameObject().setActive(false);
+}
+
+} // namespace lanes

@@ -1,0 +1,439 @@
+#include "src/presentation/UiController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/TextMesh.h"
+#include "engine/text/Utf8.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "src/game/CountdownController.h"
+#include "src/game/GameController.h"
+#include "src/presentation/AnimateToPosition.h"
+#include "src/presentation/AnimationHelper.h"
+#include "src/presentation/ProgressBar.h"
+#include "src/presentation/SkipGateButton.h"
+#include "src/progression/CharacterLockPivot.h"
+#include "src/progression/StartCanvas.h"
+#include "src/race/Character.h"
+#include "src/services/AdsPlacements.h"
+#include "src/services/NorvikAnalyticsManager.h"
+#include "src/services/WatchVideoButton.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace lanes {
+
+engine::Ref<UiController> UiController::instance;
+
+namespace {
+
+constexpr const char* SKIN_OFFER_AD_EVENT = "Skin_";
+constexpr const char* SKIN_UNLOCK_AD_EVENT = "SkinUnlock";
+constexpr float FEEDBACK_SHRINK_SECONDS = 0.1f;
+constexpr float BONUS_PULSE_SECONDS = 0.2f;
+constexpr float BONUS_PULSE_SCALE = 1.1f;
+constexpr float BONUS_COLLECT_SCALE = 1.5f;
+constexpr engine::Color BONUS_COLOR{1, 0.92f, 0.016f, 1};
+
+void setShown(engine::GameObject* object, bool shown) {
+    if (object != nullptr) {
+        object->setActive(shown);
+    }
+}
+
+engine::Ref<engine::Transform> transformOf(const engine::Ref<engine::Text>& text) {
+    return text ? engine::Ref<engine::Transform>(&text->transform()) : engine::Ref<engine::Transform>();
+}
+
+// 0 → 1 → 0 as p runs from 0 to 1.
+float pingPongTwice(float p) {
+    const float folded = p <= 0.5f ? p : 1.0f - p;
+    return 2 * folded;
+}
+
+void resumeOpponents() {
+    if (GameController::instance) {
+        GameController::instance->resumeAiCharacters();
+    }
+}
+
+// A copy of `source` holding one character, centred, on the same parent.
+engine::Text& makeLetterCopy(const engine::Text& source, const std::string& character) {
+    engine::RectTransform& rect = engine::RectTransform::create("FlyingLetter", source.transform().parent());
+    const engine::RectTransform& sourceRect = source.rectTransform();
+    rect.setSizeDelta(sourceRect.rect().size());
+    rect.setLocalScale(source.transform().localScale());
+    auto& copy = rect.gameObject().addComponent<engine::Text>();
+    copy.text = character;
+    copy.font = source.font;
+    copy.fontSize = static_cast<int>(std::lround(source.layout().fontSize()));
+    copy.color = source.color;
+    copy.alignment = engine::TextAnchor::MiddleCenter;
+    copy.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    copy.supportRichText = false;
+    copy.raycastTarget = false;
+    return copy;
+}
+
+} // namespace
+
+void UiController::awake() {
+    instance = this;
+}
+
+void UiController::start() {
+    if (startCanvas) {
+        startCanvas->show();
+    }
+    showCanvas(gameCanvasGroup, false, false);
+    showCanvas(exitBox, false, false);
+
+    if (feedbackText) {
+        feedbackText->text.clear();
+    }
+    if (bonusText) {
+        bonusText->text.clear();
+    }
+    setShown(eliminatedContainer.get(), false);
+    resetLetterCount();
+    if (skipGateButton) {
+        skipGateButton->gameObject().setActive(false);
+    }
+    bindVideoButtons();
+}
+
+void UiController::bindVideoButtons() {
+    if (skipGateButton) {
+        skipGateButton->Initialize(
+            AdsPlacements::SKIP_THE_GATE(),
+            [] {
+                if (GameController::instance) {
+                    GameController::instance->successfullySkippedGate();
+                }
+                resumeOpponents();
+            },
+            [] { resumeOpponents(); });
+    }
+    if (characterLockPivot && characterLockPivot->watchVideoButton) {
+        engine::Ref<CharacterLockPivot> pivot = characterLockPivot;
+        characterLockPivot->watchVideoButton->Initialize(
+            AdsPlacements::ONE_TIME_OFFER(),
+            [pivot] {
+                if (pivot) {
+                    pivot->claimVideoSkin();
+                }
+            },
+            {}, nullptr, SKIN_UNLOCK_AD_EVENT, false);
+    }
+}
+
+// Screens.
+
+void UiController::showCanvas(engine::Ref<engine::CanvasGroup> canvasGroup, bool show, bool animated) {
+    if (!canvasGroup) {
+        return;
+    }
+    // A later switch of the same panel wins over a fade still running.
+    auto running =
+        std::find_if(fades.begin(), fades.end(), [&](const Fade& fade) { return fade.panel == canvasGroup; });
+    if (running != fades.end()) {
+        stopCoroutine(running->routine);
+        fades.erase(running);
+    }
+    std::erase_if(fades, [](const Fade& fade) { return !fade.panel; });
+
+    if (!animated || !isActiveAndEnabled()) {
+        canvasGroup->gameObject().setActive(show);
+        canvasGroup->alpha = show ? 1.0f : 0.0f;
+        canvasGroup->interactable = show;
+        canvasGroup->blocksRaycasts = show;
+        if (show) {
+            engine::Canvas::forceUpdateCanvases();
+        }
+        return;
+    }
+    if (show) {
+        canvasGroup->gameObject().setActive(true);
+        engine::Canvas::forceUpdateCanvases();
+    }
+    canvasGroup->interactable = show;
+    canvasGroup->blocksRaycasts = show;
+    fades.push_back({canvasGroup, startCoroutine(fadeCanvas(canvasGroup, show))});
+}
+
+engine::Routine UiController::fadeCanvas(engine::Ref<engine::CanvasGroup> canvasGroup, bool show) {
+    co_await AnimationHelper::Animate(
+        FADE_SECONDS,
+        [canvasGroup](float alpha) {
+            if (canvasGroup) {
+                canvasGroup->alpha = alpha;
+            }
+        },
+        std::nullopt, show ? 0.0f : 1.0f, show ? 1 : -1);
+    if (!show && canvasGroup) {
+        canvasGroup->gameObject().setActive(false);
+    }
+    std::erase_if(fades, [&](const Fade& fade) { return fade.panel == canvasGroup || !fade.panel; });
+}
+
+void UiController::showExitBox() {
+    showCanvas(exitBox, true, false);
+}
+
+void UiController::closeExitBox() {
+    showCanvas(exitBox, false, false);
+}
+
+// Round texts.
+
+void UiController::setRoundNumber(int roundNumber) {
+    const std::string roundText = fmt::format("Round {0}", roundNumber);
+    if (currentRoundNumberText) {
+        currentRoundNumberText->text = roundText;
+    }
+    if (progressRoundNumberText) {
+        progressRoundNumberText->text = roundText;
+    }
+    if (roundCompleteText) {
+        roundCompleteText->text = fmt::format("Round {0}\nComplete!", roundNumber);
+    }
+}
+
+void UiController::setEliminatedPositionText(int bestPosition) {
+    if (endPositionText) {
+        endPositionText->text = GameController::numberToOrdinal(bestPosition);
+    }
+}
+
+// Letter list.
+
+void UiController::resetLetterCount() {
+    letterCount = 0;
+    if (letterListText) {
+        letterListText->text = std::to_string(0);
+        letterListText->setEnabled(true);
+    }
+    if (wordFoundText) {
+        wordFoundText->text.clear();
+    }
+    showCanvas(letterListCanvasGroup, true, false);
+}
+
+void UiController::addToLetterCount() {
+    updateLetterList(letterCount + 1);
+}
+
+void UiController::updateLetterList(int newLetterCount) {
+    letterCount = newLetterCount;
+    if (letterListText) {
+        letterListText->text = std::to_string(letterCount);
+    }
+}
+
+void UiController::addWordToLetterList(std::string word) {
+    if (!wordFoundText || !isActiveAndEnabled()) {
+        // No word to fly from: the letters still count.
+        updateLetterList(letterCount + static_cast<int>(engine::Utf8::length(word)));
+        return;
+    }
+    startCoroutine(flyLetters(std::move(word)));
+}
+
+engine::Routine UiController::flyLetters(std::string word) {
+    engine::Ref<engine::Text> wordText = wordFoundText;
+    wordText->text = word;
+    co_await AnimationHelper::AnimateLocalScale(WORD_APPEAR_SECONDS, transformOf(wordText), engine::Vec3(0),
+                                                engine::Vec3(1), engine::AnimationCurve::easeInOut());
+    co_await engine::waitForSeconds(WORD_HOLD_SECONDS);
+
+    std::u32string shown = engine::Utf8::decode(word);
+    // From the end, so the quads of the earlier characters keep their indices while tags go in.
+    for (int i = static_cast<int>(shown.size()) - 1; i >= 0 && wordText; --i) {
+        const std::vector<engine::CharacterQuad>& quads = wordText->characterQuads();
+        const auto index = static_cast<std::size_t>(i);
+        const engine::Vec2 centre =
+            index < quads.size() ? (quads[index].bottomLeft + quads[index].topRight) * 0.5f : engine::Vec2(0);
+        const std::string character = engine::Utf8::encode(shown[index]);
+
+        engine::Text& copy = makeLetterCopy(*wordText, character);
+        copy.transform().setPosition(wordText->transform().transformPoint({centre.x, centre.y, 0}));
+        auto& flight = copy.gameObject().addComponent<AnimateToPosition>();
+        flight.targetPosition =
+            letterListText ? letterListText->transform().position() : copy.transform().position();
+
+        shown.replace(index, 1, engine::Utf8::decode(INVISIBLE_COLOR_TAG + character + "</color>"));
+        wordText->text = engine::Utf8::encode(shown);
+        co_await engine::waitForSeconds(LETTER_INTERVAL_SECONDS);
+    }
+    if (wordText) {
+        wordText->text.clear();
+    }
+}
+
+// Praise and bonus.
+
+void UiController::showPositiveFeedback() {
+    if (!feedbackText) {
+        return;
+    }
+    const int pick = engine::Random::range(0, static_cast<int>(positiveFeedbackTexts.size()));
+    feedbackText->text = positiveFeedbackTexts[static_cast<std::size_t>(pick)];
+    if (!isActiveAndEnabled()) {
+        return;
+    }
+    stopCoroutine(feedbackRoutine);
+    feedbackRoutine = startCoroutine(popFeedback());
+}
+
+engine::Routine UiController::popFeedback() {
+    const engine::Ref<engine::Transform> praise = transformOf(feedbackText);
+    co_await AnimationHelper::AnimateLocalScale(WORD_APPEAR_SECONDS, praise, engine::Vec3(0), engine::Vec3(1),
+                                                engine::AnimationCurve::easeInOut());
+    co_await engine::waitForSeconds(FEEDBACK_HOLD_SECONDS);
+    co_await AnimationHelper::AnimateLocalScale(FEEDBACK_SHRINK_SECONDS, praise, engine::Vec3(1),
+                                                engine::Vec3(0), engine::AnimationCurve::easeInOut());
+}
+
+void UiController::showBonusText(int bonus) {
+    if (!bonusText) {
+        return;
+    }
+    if (bonus <= 1) {
+        bonusText->text.clear();
+        return;
+    }
+    bonusText->text = fmt::format("Bonus\nx{0}", bonus);
+    if (!isActiveAndEnabled()) {
+        return;
+    }
+    stopCoroutine(bonusRoutine);
+    bonusRoutine = startCoroutine(pulseBonus());
+}
+
+engine::Routine UiController::pulseBonus() {
+    const engine::Ref<engine::Transform> bonus = transformOf(bonusText);
+    co_await AnimationHelper::Animate(
+        BONUS_PULSE_SECONDS,
+        [bonus](float p) {
+            if (bonus) {
+                bonus->setLocalScale(
+                    engine::Vec3(engine::Mathf::lerp(1, BONUS_PULSE_SCALE, pingPongTwice(p))));
+            }
+        },
+        engine::AnimationCurve::easeInOut());
+}
+
+void UiController::collectBonus(bool success) {
+    if (!bonusText || bonusText->text.empty()) {
+        return;
+    }
+    if (!isActiveAndEnabled()) {
+        bonusText->text.clear();
+        return;
+    }
+    stopCoroutine(bonusRoutine);
+    bonusRoutine = startCoroutine(collectBonusRoutine(success));
+}
+
+engine::Routine UiController::collectBonusRoutine(bool success) {
+    const engine::Ref<engine::Text> text = bonusText;
+    const engine::Ref<engine::Transform> bonus = transformOf(text);
+    if (success) {
+        co_await AnimationHelper::AnimateLocalScale(BONUS_COLLECT_SECONDS, bonus, engine::Vec3(1),
+                                                    engine::Vec3(BONUS_COLLECT_SCALE),
+                                                    engine::AnimationCurve::easeInOut());
+    } else {
+        text->color = engine::Color::red();
+        co_await AnimationHelper::AnimateLocalScale(BONUS_COLLECT_SECONDS, bonus, engine::Vec3(1),
+                                                    engine::Vec3(0), engine::AnimationCurve::easeInOut());
+    }
+    if (text) {
+        text->text.clear();
+        text->transform().setLocalScale(engine::Vec3(1));
+        if (!success) {
+            text->color = BONUS_COLOR;
+        }
+    }
+}
+
+// Offers.
+
+void UiController::showSkipButton() {
+    if (!skipGateButton) {
+        return;
+    }
+    // Shown afresh, so the choice between booster and video is made again.
+    skipGateButton->gameObject().setActive(false);
+    skipGateButton->gameObject().setActive(true);
+    NorvikAnalyticsManager::Instance().DesignEvent("Ad", "impression", SkipGateButton::AD_EVENT);
+}
+
+std::optional<std::string> UiController::GetAdEvent(const std::string& _adEvent) const {
+    if (_adEvent != SKIN_OFFER_AD_EVENT) {
+        return _adEvent;
+    }
+    // The one-time offer, which names its skin here, is not part of this game yet: no skin is offered.
+    return std::nullopt;
+}
+
+// Results.
+
+void UiController::createEndCard(Character& character, int letterCount) {
+    EndCard card;
+    card.character = character;
+    card.position = character.finalPosition;
+    card.playerName = character.nameText ? character.nameText->text : character.name();
+    card.letterCount = letterCount;
+    card.isUser = character.isUser;
+    endCards.push_back(std::move(card));
+}
+
+const UiController::EndCard* UiController::userEndCard() const {
+    auto user =
+        std::find_if(endCards.begin(), endCards.end(), [](const EndCard& card) { return card.isUser; });
+    return user == endCards.end() ? nullptr : &*user;
+}
+
+void UiController::setRewardButtonsText(int diamondReward) {
+    if (diamondsReceivedUnmodifiedText) {
+        diamondsReceivedUnmodifiedText->text = std::to_string(diamondReward);
+    }
+    if (diamondsReceivedModifiedText) {
+        diamondsReceivedModifiedText->text = std::to_string(diamondReward * 3);
+    }
+    if (rewardedAdMultiplierText) {
+        const int multiplier = GameController::instance ? GameController::instance->rewardedAdMultiplier : 3;
+        rewardedAdMultiplierText->text = fmt::format("X{0}", multiplier);
+    }
+    if (skipBoostersOnClaimButtonText) {
+        skipBoostersOnClaimButtonText->text =
+            fmt::format("+{0}x", GameController::DOUBLE_REWARD_SKIP_BOOSTER_AMOUNT);
+    }
+}
+
+void UiController::cleanUp() {
+    if (progressBar) {
+        progressBar->clearIndicators();
+    }
+    if (playerPositionCanvasGroup) {
+        for (engine::Transform* child : playerPositionCanvasGroup->transform().children()) {
+            engine::Destroy(&child->gameObject());
+        }
+    }
+    endCards.clear();
+    resetLetterCount();
+    showCanvas(continueCanvasGroup, true, false);
+    showCanvas(exitBox, false, false);
+    if (CountdownController::instance && CountdownController::instance->countdownCanvasGroup) {
+        CountdownController::instance->countdownCanvasGroup->gameObject().setActive(true);
+    }
+}
+
+} // namespace lanes
