@@ -8,6 +8,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/storage/Paths.h"
+#include "src/app/Autoplay.h"
 #include "src/app/ConsoleInput.h"
 #include "src/app/GameSceneBuilder.h"
 #include "src/game/StartScene.h"
@@ -56,6 +57,9 @@ int Boot::run(const LaunchOptions& options) {
 
     ConsoleInput::install(options.consoleCommands, /*readStandardInput=*/true);
     engine::HeadlessPlatform platform(1.0f / 60.0f, options.realtime);
+    if (options.autoplay) {
+        return Autoplay::run(platform, options);
+    }
     engine::MainLoop::Options loopOptions;
     loopOptions.maxFrames = options.frames;
     const auto frames = engine::MainLoop::run(platform, loopOptions);

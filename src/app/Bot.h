@@ -82,6 +82,9 @@ public:
     // The answer a person of this skill would give next at a wall of `category` with `letter`,
     // with `typo` and `wrongWord` decided by the caller; empty when no word is known.
     std::string chooseAnswer(const Category& category, char letter, bool typo, bool wrongWord);
+    // What the bot swipes on the letter circle of `wall`: the wall's word, with two neighbouring
+    // letters swapped for a slip, or cut short for a wrong answer.
+    std::string circleAnswer(const PlatformWall& wall, bool typo, bool wrongWord);
     // A copy of `word` with one letter after the first changed (the slip the correction fixes);
     // unchanged when the word is shorter than four letters.
     std::string withTypo(const std::string& word);

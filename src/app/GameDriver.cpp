@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/RectTransform.h"
 
@@ -90,17 +91,34 @@ engine::ClickOutcome GameDriver::clickButton(std::string_view nameOrPath) {
     return outcome;
 }
 
+engine::ClickOutcome GameDriver::clickButton(const engine::Button& button) {
+    if (!isClickable(button)) {
+        engine::Log::warning(fmt::format("Cannot click \"{0}\": it is hidden, inactive or covered",
+                                         engine::UiAutomation::pathOf(button.gameObject())));
+        return button.isInteractable() ? engine::ClickOutcome::Covered
+                                       : engine::ClickOutcome::NotInteractable;
+    }
+    press(screenCenter(static_cast<const engine::RectTransform&>(button.transform())));
+    return engine::ClickOutcome::Queued;
+}
+
 bool GameDriver::isClickable(std::string_view nameOrPath) {
-    engine::Button* button = engine::UiAutomation::findButton(nameOrPath);
-    if (button == nullptr || !button->isInteractable()) {
+    const engine::Button* button = engine::UiAutomation::findButton(nameOrPath);
+    return button != nullptr && isClickable(*button);
+}
+
+bool GameDriver::isClickable(const engine::Button& button) {
+    if (!button.gameObject().activeInHierarchy() || !button.enabled() || !button.isInteractable()) {
         return false;
     }
-    const auto* rectTransform = dynamic_cast<const engine::RectTransform*>(&button->transform());
+    const auto* rectTransform = dynamic_cast<const engine::RectTransform*>(&button.transform());
     if (rectTransform == nullptr) {
         return false;
     }
+    // Layout may be a frame behind a panel that was just shown.
+    engine::Canvas::forceUpdateCanvases();
     engine::GameObject* hit = engine::UiAutomation::topmostAt(screenCenter(*rectTransform));
-    return engine::ExecuteEvents::getEventHandler<engine::IPointerClickHandler>(hit) == &button->gameObject();
+    return engine::ExecuteEvents::getEventHandler<engine::IPointerClickHandler>(hit) == &button.gameObject();
 }
 
 engine::Vec2 GameDriver::screenCenter(const engine::RectTransform& rectTransform) {

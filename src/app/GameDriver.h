@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace engine {
+class Button;
 class Platform;
 class RectTransform;
 } // namespace engine
@@ -55,8 +56,11 @@ public:
     // Queues a tap at the centre of the button named by `nameOrPath` when a tap there would
     // reach it; the click lands two frames later. The outcome says why nothing was queued.
     engine::ClickOutcome clickButton(std::string_view nameOrPath);
+    // The same for a button already in hand (one a controller of the scene points at).
+    engine::ClickOutcome clickButton(const engine::Button& button);
     // True when a tap on the button would reach it now (active, interactable, uncovered).
     static bool isClickable(std::string_view nameOrPath);
+    static bool isClickable(const engine::Button& button);
     // The centre of a rectangle on the screen, in pixels.
     static engine::Vec2 screenCenter(const engine::RectTransform& rectTransform);
 

@@ -1,0 +1,290 @@
+#include "engine/core/Time.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Text.h"
+#include "src/app/AutoplayReporter.h"
+#include "src/game/GameController.h"
+#include "src/game/RoundController.h"
+#include "src/race/AISticky.h"
+#include "src/race/Character.h"
+#include "src/race/PlatformWall.h"
+#include "src/services/AnalyticsBackends.h"
+#include "src/services/RecordingAnalyticsBackend.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <regex>
+#include <vector>
+
+namespace lanes {
+namespace {
+
+constexpr const char* PLAYER = "You";
+
+GameController* game() {
+    return GameController::instance.get();
+}
+
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n') {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
+std::string racerName(const Character& character) {
+    if (character.isUser) {
+        return PLAYER;
+    }
+    return character.nameText ? character.nameText->text : std::string("?");
+}
+
+// The parts of an analytics text such as "wallCompleted:01:02".
+std::vector<std::string> split(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t colon = text.find(':'); colon != std::string::npos; colon = text.find(':', start)) {
+        parts.push_back(text.substr(start, colon - start));
+        start = colon + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+int number(const std::string& digits) {
+    try {
+        return std::stoi(digits);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+const char* verdictText(AnswerVerdict verdict) {
+    switch (verdict) {
+    case AnswerVerdict::Accepted:
+        return "accepted";
+    case AnswerVerdict::Corrected:
+        return "corrected to";
+    case AnswerVerdict::Rejected:
+        return "rejected";
+    }
+    return "";
+}
+
+} // namespace
+
+AutoplayReporter::AutoplayReporter(std::ostream& out,
+                                   std::shared_ptr<const RecordingAnalyticsBackend> analytics)
+    : out(out), analytics(std::move(analytics)) {}
+
+void AutoplayReporter::observe() {
+    observeRound();
+    observeState();
+    observeRacers();
+    observeAnalytics();
+}
+
+void AutoplayReporter::observeRound() {
+    RoundController* rounds = RoundController::instance.get();
+    if (rounds == nullptr || rounds->currentRoundNumber == roundNumber || rounds->currentRoundNumber == 0) {
+        if (rounds == nullptr) {
+            roundNumber = 0;
+        }
+        return;
+    }
+    roundNumber = rounds->currentRoundNumber;
+    const std::string banner = rounds->readyText ? oneLine(rounds->readyText->text) : "";
+    out << fmt::format("=== {0} ({1}) ===\n", banner,
+                       RoundController::remainingPlayersTextFor(rounds->remainingPlayers));
+    if (roundNumber <= rounds->totalRounds()) {
+        const Round& round = rounds->currentRound();
+        out << fmt::format("{0} racers, {1} go on\n", round.playersInRound, round.playersAdvancing());
+    }
+    out.flush();
+}
+
+void AutoplayReporter::observeState() {
+    GameController* controller = game();
+    if (controller == nullptr) {
+        stateSeen = -1;
+        return;
+    }
+    const int state = static_cast<int>(controller->gameState);
+    if (state == stateSeen) {
+        return;
+    }
+    stateSeen = state;
+    if (controller->gameState == GameState::CountdownStarted && RoundController::instance &&
+        RoundController::instance->currentRoundNumber > 0) {
+        const int advancing = RoundController::instance->currentRound().playersAdvancing();
+        out << plainText(GameController::passRoundText(advancing)) << '\n';
+        out.flush();
+    } else if (controller->gameState == GameState::GameStarted) {
+        raceStarted();
+    }
+}
+
+void AutoplayReporter::raceStarted() {
+    GameController& controller = *game();
+    raceRunning = true;
+    raceStartTime = engine::Time::time();
+    racers.clear();
+    std::string titles;
+    for (const Category& category : controller.categories) {
+        titles += (titles.empty() ? "" : " | ") + category.Title;
+    }
+    out << fmt::format("Letter {0}, {1} walls: {2}\n", controller.startLetter, controller.categories.size(),
+                       titles);
+    std::string field;
+    for (std::size_t lane = 0; lane < controller.characters.size(); ++lane) {
+        if (const Character* character = controller.characters[lane].get()) {
+            RacerView view;
+            view.name = racerName(*character);
+            racers[static_cast<int>(lane)] = view;
+            field += (field.empty() ? "" : ", ") + fmt::format("{0} (lane {1})", view.name, lane + 1);
+        }
+    }
+    out << "Racers: " << field << '\n';
+    out << "GO!\n";
+    out.flush();
+}
+
+void AutoplayReporter::observeRacers() {
+    GameController* controller = game();
+    if (controller == nullptr || !raceRunning) {
+        return;
+    }
+    for (auto& [lane, view] : racers) {
+        if (lane >= static_cast<int>(controller->characters.size())) {
+            continue;
+        }
+        const Character* character = controller->characters[static_cast<std::size_t>(lane)].get();
+        if (character == nullptr) {
+            continue;
+        }
+        const PlatformWall* wall = character->currentWall.get();
+        if (wall != nullptr) {
+            view.atWall = true;
+            view.lastWallNumber = wall->wallNumber;
+        } else if (view.atWall) {
+            view.atWall = false;
+            // The player's walls are reported from the analytics events, which say how they opened.
+            if (!character->isUser) {
+                line(view.name, fmt::format("opened wall {0}", view.lastWallNumber));
+            }
+        }
+        const auto* sticky = character->ai ? dynamic_cast<const AISticky*>(character->ai.get()) : nullptr;
+        const bool waiting = sticky != nullptr && sticky->isWaitingForPlayer;
+        if (waiting && !view.waitingForPlayer) {
+            line(view.name, fmt::format("waits at wall {0} for the player to catch up", view.lastWallNumber));
+        }
+        view.waitingForPlayer = waiting;
+        if (character->finalPosition > 0 && view.finalPosition == 0) {
+            view.finalPosition = character->finalPosition;
+            line(view.name, fmt::format("crossed the finish line: {0}",
+                                        GameController::numberToOrdinal(view.finalPosition)));
+        }
+    }
+}
+
+void AutoplayReporter::observeAnalytics() {
+    if (!analytics) {
+        return;
+    }
+    const auto& events = analytics->events();
+    for (; analyticsRead < events.size(); ++analyticsRead) {
+        const AnalyticsEvent& event = events[analyticsRead];
+        if (event.backend != AnalyticsBackends::GAME_ANALYTICS || event.kind != "design") {
+            continue;
+        }
+        const std::vector<std::string> parts = split(event.event);
+        const std::string& name = parts.front();
+        if (name == "categoryShown" && parts.size() >= 3) {
+            line(PLAYER, fmt::format("reached a wall: {0} with {1}", parts[1], parts[2]));
+        } else if (name == "wallCompleted" && parts.size() >= 3) {
+            line(PLAYER, fmt::format("opened wall {0}", number(parts[2])));
+        } else if (name == "wallSkipped" && parts.size() >= 3) {
+            line(PLAYER, fmt::format("skipped wall {0}", number(parts[2])));
+        } else if (name == "roundCompleted" && parts.size() >= 2) {
+            line(PLAYER,
+                 fmt::format("won a place in the next round (round {0} completed)", number(parts[1])));
+        } else if (name == "roundFailed" && parts.size() >= 2) {
+            line(PLAYER, fmt::format("is out of the tournament (round {0} failed)", number(parts[1])));
+        }
+    }
+}
+
+void AutoplayReporter::answerGiven(const BotAnswer& answer) {
+    std::string what = fmt::format("wall {0} ({1}): typed \"{2}\", {3}", answer.wallNumber,
+                                   answer.categoryTitle, answer.typed, verdictText(answer.verdict));
+    if (answer.verdict != AnswerVerdict::Rejected) {
+        what += fmt::format(" \"{0}\"", answer.accepted);
+    }
+    line(PLAYER, what);
+}
+
+void AutoplayReporter::skipTaken(int wallNumber, SkipKind kind) {
+    line(PLAYER, fmt::format("takes the skip offer at wall {0} ({1})", wallNumber,
+                             kind == SkipKind::Booster ? "a skip booster" : "a rewarded video"));
+}
+
+void AutoplayReporter::stalled(const std::string& waitedFor) {
+    line("Bot", fmt::format("waited too long for {0}", waitedFor));
+}
+
+void AutoplayReporter::printSummary(double realSeconds) {
+    out << "=== Result ===\n";
+    std::vector<const RacerView*> byPlace;
+    for (const auto& [lane, view] : racers) {
+        byPlace.push_back(&view);
+    }
+    std::stable_sort(byPlace.begin(), byPlace.end(), [](const RacerView* a, const RacerView* b) {
+        const int pa = a->finalPosition > 0 ? a->finalPosition : 1 << 20;
+        const int pb = b->finalPosition > 0 ? b->finalPosition : 1 << 20;
+        return pa < pb;
+    });
+    for (const RacerView* view : byPlace) {
+        const std::string place =
+            view->finalPosition > 0 ? GameController::numberToOrdinal(view->finalPosition) : "did not finish";
+        out << fmt::format("{0:>4}  {1}\n", place, view->name);
+    }
+    const double raceSeconds = raceRunning ? engine::Time::time() - raceStartTime : 0;
+    out << fmt::format("Game time {0:.1f} s since GO, {1} frames, {2:.2f} s of real time", raceSeconds,
+                       engine::Time::frameCount(), realSeconds);
+    if (realSeconds > 0) {
+        out << fmt::format(" ({0:.0f}x game time since boot)", engine::Time::unscaledTime() / realSeconds);
+    }
+    out << '\n';
+    out.flush();
+}
+
+bool AutoplayReporter::everyoneFinished() const {
+    GameController* controller = game();
+    if (controller == nullptr || controller->characters.empty()) {
+        return false;
+    }
+    for (const auto& character : controller->characters) {
+        if (character && character->finalPosition == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string AutoplayReporter::plainText(const std::string& text) {
+    static const std::regex tag("<[^<>]*>");
+    return std::regex_replace(text, tag, "");
+}
+
+void AutoplayReporter::line(const std::string& who, const std::string& what) {
+    out << fmt::format("[{0}] {1:<12} {2}\n", clock(), who, what);
+    out.flush();
+}
+
+std::string AutoplayReporter::clock() const {
+    const double seconds = raceRunning ? engine::Time::time() - raceStartTime : 0;
+    return fmt::format("{0:6.1f}s", seconds);
+}
+
+} // namespace lanes

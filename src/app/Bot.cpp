@@ -1,0 +1,435 @@
+#include "engine/input/KeyCode.h"
+#include "engine/text/Utf8.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "src/app/Bot.h"
+#include "src/app/GameDriver.h"
+#include "src/game/GameController.h"
+#include "src/input/CircleLetter.h"
+#include "src/input/InputController.h"
+#include "src/input/InputLetterCircle.h"
+#include "src/presentation/SkipGateButton.h"
+#include "src/presentation/UiController.h"
+#include "src/race/Character.h"
+#include "src/race/PlatformWall.h"
+#include "src/services/WatchVideoButton.h"
+#include "src/words/CategoryController.h"
+#include "src/words/DatabaseController.h"
+#include "src/words/StringCompare.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace lanes {
+namespace {
+
+constexpr const char* START_BUTTON = "StartCanvas/StartButton";
+// The pre-race sequence (crowd, round banner, countdown) takes about ten seconds.
+constexpr float RACE_START_TIMEOUT_SECONDS = 60;
+// Enough for a rewarded video to play to its end and the wall to open.
+constexpr float SKIP_TIMEOUT_SECONDS = 45;
+// A typo needs four letters and digits before the correction may fix it.
+constexpr std::size_t MIN_TYPO_LENGTH = 4;
+// A rewarded video button turns active once its advert has loaded.
+constexpr float VIDEO_BUTTON_TIMEOUT_SECONDS = 5;
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string reduced(const std::string& text) {
+    return upper(StringCompare::RemoveSpecialCharacters(text));
+}
+
+GameController* game() {
+    return GameController::instance.get();
+}
+
+} // namespace
+
+BotProfile BotProfile::forSkill(BotSkill skill) {
+    BotProfile profile;
+    switch (skill) {
+    case BotSkill::Novice:
+        profile.thinkMinSeconds = 3.0f;
+        profile.thinkMaxSeconds = 6.0f;
+        profile.keystrokeMinSeconds = 0.25f;
+        profile.keystrokeMaxSeconds = 0.45f;
+        profile.typoChance = 0.25f;
+        profile.wrongWordChance = 0.2f;
+        profile.blankChance = 0.15f;
+        profile.blankSeconds = 8.0f;
+        profile.wrongAnswersBeforeSkip = 3;
+        break;
+    case BotSkill::Average:
+        break;
+    case BotSkill::Expert:
+        profile.thinkMinSeconds = 0.6f;
+        profile.thinkMaxSeconds = 1.5f;
+        profile.keystrokeMinSeconds = 0.07f;
+        profile.keystrokeMaxSeconds = 0.14f;
+        profile.typoChance = 0.05f;
+        profile.wrongWordChance = 0.02f;
+        profile.blankChance = 0.0f;
+        profile.wrongAnswersBeforeSkip = 1;
+        break;
+    }
+    return profile;
+}
+
+Bot::Bot(GameDriver& driver, BotProfile profile, std::uint64_t seed)
+    : driver(driver), profile(profile), random(seed) {}
+
+Bot::Outcome Bot::startRace() {
+    if (!waitFor([] { return game() != nullptr && GameDriver::isClickable(START_BUTTON); },
+                 RACE_START_TIMEOUT_SECONDS, "the start button")) {
+        return outcomeOfStop();
+    }
+    driver.runFor(between(profile.thinkMinSeconds, profile.thinkMaxSeconds));
+    if (driver.clickButton(START_BUTTON) != engine::ClickOutcome::Queued) {
+        return Outcome::Stalled;
+    }
+    if (!waitFor([] { return game() != nullptr && game()->gameState == GameState::GameStarted; },
+                 RACE_START_TIMEOUT_SECONDS, "the race to start")) {
+        return outcomeOfStop();
+    }
+    return Outcome::Finished;
+}
+
+Bot::Outcome Bot::playRace() {
+    while (true) {
+        if (!waitFor([this] { return playerWall() != nullptr || playerFinished(); }, STALL_SECONDS,
+                     "a wall or the finish line")) {
+            return outcomeOfStop();
+        }
+        if (playerFinished()) {
+            return Outcome::Finished;
+        }
+        const Outcome wall = clearWall();
+        if (wall != Outcome::Finished) {
+            return wall;
+        }
+    }
+}
+
+Bot::Outcome Bot::clearWall() {
+    PlatformWall* wall = playerWall();
+    if (wall == nullptr) {
+        return Outcome::Finished;
+    }
+    const engine::Ref<PlatformWall> wallRef(wall);
+    const int wallNumber = wall->wallNumber;
+    const Category category = wall->category;
+    const char letter = wall->startLetter;
+    const auto wallOpen = [this, wallRef] { return !wallRef || playerWall() != wallRef.get(); };
+
+    const bool blank = chance(profile.blankChance);
+    driver.runFor(blank ? profile.blankSeconds : between(profile.thinkMinSeconds, profile.thinkMaxSeconds));
+    if (wallOpen()) {
+        return Outcome::Finished;
+    }
+    bool skipTaken = blank && takeSkipOffer(wallNumber);
+
+    int wrongAnswers = 0;
+    while (!skipTaken && !wallOpen()) {
+        // Once the skip offer has failed or is hidden, only a right answer gets the bot through.
+        const bool mayErr = wrongAnswers < profile.wrongAnswersBeforeSkip;
+        const bool wrongWord = mayErr && chance(profile.wrongWordChance);
+        const bool typo = mayErr && !wrongWord && chance(profile.typoChance);
+        const std::string answer = useLetterCircle() ? circleAnswer(*wallRef, typo, wrongWord)
+                                                     : chooseAnswer(category, letter, typo, wrongWord);
+        if (answer.empty()) {
+            skipTaken = takeSkipOffer(wallNumber);
+            if (!skipTaken) {
+                return Outcome::Stalled;
+            }
+            break;
+        }
+        const auto given = useLetterCircle() ? swipeAnswer(*wallRef, answer) : typeAnswer(*wallRef, answer);
+        if (!given) {
+            return outcomeOfStop();
+        }
+        if (onAnswer) {
+            onAnswer(*given);
+        }
+        if (given->verdict != AnswerVerdict::Rejected) {
+            break;
+        }
+        ++wrongAnswers;
+        if (wrongAnswers == profile.wrongAnswersBeforeSkip) {
+            skipTaken = takeSkipOffer(wallNumber);
+        } else {
+            driver.runFor(between(profile.thinkMinSeconds, profile.thinkMaxSeconds) * 0.5f);
+        }
+    }
+    if (!waitFor(wallOpen, SKIP_TIMEOUT_SECONDS, "the wall to open")) {
+        return outcomeOfStop();
+    }
+    return Outcome::Finished;
+}
+
+std::string Bot::chooseAnswer(const Category& category, char letter, bool typo, bool wrongWord) {
+    if (wrongWord) {
+        return wrongAnswer(category, letter);
+    }
+    const std::vector<std::string> answers = knownAnswers(category, letter);
+    if (answers.empty()) {
+        return {};
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, answers.size() - 1);
+    std::string answer = answers[pick(random)];
+    // People type in whatever case comes to hand; the game does not mind.
+    if (chance(0.5f)) {
+        answer = lower(answer);
+    }
+    return typo ? withTypo(answer) : answer;
+}
+
+std::string Bot::circleAnswer(const PlatformWall& wall, bool typo, bool wrongWord) {
+    // Only the letters of the wall's own word lie on the circle.
+    std::u32string letters = engine::Utf8::decode(wall.word);
+    if (wrongWord && letters.size() > 1) {
+        letters.pop_back();
+    } else if (typo && letters.size() >= MIN_TYPO_LENGTH + 1) {
+        std::uniform_int_distribution<std::size_t> pick(1, letters.size() - 2);
+        const std::size_t position = pick(random);
+        std::swap(letters[position], letters[position + 1]);
+    }
+    return engine::Utf8::encode(letters);
+}
+
+std::string Bot::withTypo(const std::string& word) {
+    std::vector<std::size_t> letterPositions;
+    for (std::size_t i = 1; i < word.size(); ++i) {
+        if (std::isalpha(static_cast<unsigned char>(word[i]))) {
+            letterPositions.push_back(i);
+        }
+    }
+    if (StringCompare::RemoveSpecialCharacters(word).size() < MIN_TYPO_LENGTH || letterPositions.empty()) {
+        return word;
+    }
+    std::uniform_int_distribution<std::size_t> pickPosition(0, letterPositions.size() - 1);
+    const std::size_t position = letterPositions[pickPosition(random)];
+    const bool isUpper = std::isupper(static_cast<unsigned char>(word[position])) != 0;
+    const char original = static_cast<char>(std::tolower(static_cast<unsigned char>(word[position])));
+    std::uniform_int_distribution<int> pickLetter(0, 24);
+    // 25 choices: every letter but the original one.
+    char replacement = static_cast<char>('a' + pickLetter(random));
+    if (replacement >= original) {
+        ++replacement;
+    }
+    std::string slipped = word;
+    slipped[position] = isUpper ? static_cast<char>(std::toupper(replacement)) : replacement;
+    return slipped;
+}
+
+bool Bot::chance(float probability) {
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(random) < probability;
+}
+
+float Bot::between(float min, float max) {
+    return std::uniform_real_distribution<float>(min, max)(random);
+}
+
+bool Bot::waitFor(const std::function<bool()>& predicate, float timeoutSeconds, const std::string& what) {
+    if (driver.runUntil(predicate, timeoutSeconds)) {
+        return true;
+    }
+    if (!driver.stopped() && onStall) {
+        onStall(what);
+    }
+    return false;
+}
+
+Bot::Outcome Bot::outcomeOfStop() const {
+    return driver.stopped() ? Outcome::Stopped : Outcome::Stalled;
+}
+
+PlatformWall* Bot::playerWall() const {
+    if (game() == nullptr || !game()->playerCharacter || game()->gameState != GameState::GameStarted) {
+        return nullptr;
+    }
+    return game()->playerCharacter->currentWall.get();
+}
+
+bool Bot::playerFinished() const {
+    return game() != nullptr && game()->playerCharacter && game()->playerCharacter->finalPosition > 0;
+}
+
+std::optional<BotAnswer> Bot::typeAnswer(PlatformWall& wall, const std::string& answer) {
+    const engine::Ref<PlatformWall> wallRef(wall);
+    const int wallNumber = wall.wallNumber;
+    const std::string title = wall.category.Title;
+    const std::size_t wordsBefore = game()->wordsTyped.size();
+    engine::InputField* field = wall.inputField.get();
+    if (field == nullptr) {
+        return std::nullopt;
+    }
+    if (!field->isFocused()) {
+        // A person taps the field when the keyboard has gone.
+        if (const auto* rect = dynamic_cast<const engine::RectTransform*>(&field->transform())) {
+            driver.press(GameDriver::screenCenter(*rect));
+            driver.runUntilInputApplied();
+        }
+    }
+    // Whatever the last try left in the field goes first.
+    for (std::size_t i = 0; wallRef && wallRef->inputField && i < wallRef->inputField->text().size(); ++i) {
+        driver.pressKey(engine::KeyCode::Backspace);
+    }
+    for (char c : answer) {
+        driver.typeText(std::string(1, c));
+        if (!driver.runFor(between(profile.keystrokeMinSeconds, profile.keystrokeMaxSeconds))) {
+            return std::nullopt;
+        }
+    }
+    driver.pressKey(engine::KeyCode::Return);
+    if (!driver.runUntilInputApplied()) {
+        return std::nullopt;
+    }
+    return verdictOf(wallRef.get(), wallNumber, title, answer, wordsBefore);
+}
+
+std::optional<BotAnswer> Bot::swipeAnswer(PlatformWall& wall, const std::string& answer) {
+    const engine::Ref<PlatformWall> wallRef(wall);
+    const int wallNumber = wall.wallNumber;
+    const std::string title = wall.category.Title;
+    const std::size_t wordsBefore = game()->wordsTyped.size();
+    InputLetterCircle* circle = InputLetterCircle::instance.get();
+    if (circle == nullptr) {
+        return std::nullopt;
+    }
+    // One disc per letter of the answer, each disc used once, as a finger slides over them.
+    std::vector<engine::Vec2> path;
+    std::vector<const CircleLetter*> used;
+    std::u32string swiped;
+    for (char32_t letter : engine::Utf8::decode(answer)) {
+        const CircleLetter* disc = nullptr;
+        for (const auto& candidate : circle->circleLetters) {
+            if (candidate && candidate->letter == letter &&
+                std::find(used.begin(), used.end(), candidate.get()) == used.end()) {
+                disc = candidate.get();
+                break;
+            }
+        }
+        const auto* rect = disc ? dynamic_cast<const engine::RectTransform*>(&disc->transform()) : nullptr;
+        if (rect == nullptr) {
+            break;
+        }
+        used.push_back(disc);
+        swiped += letter;
+        path.push_back(GameDriver::screenCenter(*rect));
+    }
+    if (path.empty()) {
+        return verdictOf(wallRef.get(), wallNumber, title, "", wordsBefore);
+    }
+    // The finger rests on each disc for a moment, as a person's does.
+    std::vector<engine::Vec2> slowPath;
+    const int framesPerDisc =
+        std::max(1, static_cast<int>(between(profile.keystrokeMinSeconds, profile.keystrokeMaxSeconds) * 60));
+    for (const engine::Vec2& point : path) {
+        slowPath.insert(slowPath.end(), static_cast<std::size_t>(framesPerDisc), point);
+    }
+    driver.drag(slowPath);
+    if (!driver.runUntilInputApplied(SKIP_TIMEOUT_SECONDS)) {
+        return std::nullopt;
+    }
+    return verdictOf(wallRef.get(), wallNumber, title, engine::Utf8::encode(swiped), wordsBefore);
+}
+
+BotAnswer Bot::verdictOf(const PlatformWall* wall, int wallNumber, const std::string& categoryTitle,
+                         const std::string& typed, std::size_t wordsBefore) const {
+    BotAnswer result;
+    result.wallNumber = wallNumber;
+    result.categoryTitle = categoryTitle;
+    result.typed = typed;
+    const bool accepted = game() != nullptr && game()->wordsTyped.size() > wordsBefore &&
+                          (wall == nullptr || playerWall() != wall);
+    if (!accepted) {
+        result.verdict = AnswerVerdict::Rejected;
+        return result;
+    }
+    result.accepted = game()->wordsTyped.back();
+    result.verdict =
+        reduced(result.accepted) == reduced(typed) ? AnswerVerdict::Accepted : AnswerVerdict::Corrected;
+    return result;
+}
+
+bool Bot::useLetterCircle() const {
+    return InputController::instance && InputController::instance->inputType == InputType::LetterCircle &&
+           InputLetterCircle::instance;
+}
+
+bool Bot::takeSkipOffer(int wallNumber) {
+    const UiController* ui = UiController::instance.get();
+    const SkipGateButton* offer = ui ? ui->skipGateButton.get() : nullptr;
+    if (offer == nullptr || !offer->gameObject().activeInHierarchy()) {
+        return false;
+    }
+    if (offer->boosterButton && GameDriver::isClickable(*offer->boosterButton)) {
+        driver.clickButton(*offer->boosterButton);
+        if (onSkip) {
+            onSkip(wallNumber, SkipKind::Booster);
+        }
+        return driver.runUntilInputApplied();
+    }
+    const engine::Ref<WatchVideoButton> video = offer->videoButton;
+    const auto videoClickable = [video] {
+        return video && video->ButtonActive() && video->button && GameDriver::isClickable(*video->button);
+    };
+    if (!driver.runUntil(videoClickable, VIDEO_BUTTON_TIMEOUT_SECONDS)) {
+        return false;
+    }
+    driver.clickButton(*video->button);
+    if (onSkip) {
+        onSkip(wallNumber, SkipKind::Video);
+    }
+    return driver.runUntilInputApplied();
+}
+
+std::vector<std::string> Bot::knownAnswers(const Category& category, char letter) const {
+    std::vector<std::string> answers;
+    if (!DatabaseController::instance) {
+        return answers;
+    }
+    const auto entries = DatabaseController::instance->getAllCategoryEntries(category, letter);
+    if (!entries) {
+        return answers;
+    }
+    for (const CategoryEntry& entry : *entries) {
+        answers.push_back(entry.Entry);
+    }
+    return answers;
+}
+
+std::string Bot::wrongAnswer(const Category& category, char letter) {
+    // A word of another of the race's categories is the mistake a person makes.
+    std::vector<std::string> candidates;
+    if (game() != nullptr) {
+        for (const Category& other : game()->categories) {
+            if (other.Id == category.Id) {
+                continue;
+            }
+            for (const std::string& word : knownAnswers(other, letter)) {
+                if (CategoryController::validateAnswer(category, upper(word)).empty()) {
+                    candidates.push_back(word);
+                }
+            }
+        }
+    }
+    if (candidates.empty()) {
+        return std::string(1, letter) + "zzqx";
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, candidates.size() - 1);
+    return candidates[pick(random)];
+}
+
+} // namespace lanes
