@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "src/app/prefabs/CharacterPrefab.h"
 #include "src/app/prefabs/SkinModels.h"
+#include "src/game/GameController.h"
 #include "src/game/RoundController.h"
 #include "src/progression/PersistableStateController.h"
 #include "src/race/CameraController.h"
@@ -74,6 +75,17 @@ protected:
         indicator.initialize(engine::Ref<engine::RectTransform>(progressTrack), engine::Color::white());
         character.positionIndicator = engine::Ref<PositionIndicator>(indicator);
         return character;
+    }
+
+    // A game controller around `player` that stays asleep: the racers read and call no more of it than
+    // its fields and the result operations.
+    GameController& useGame(Character& player) {
+        engine::GameObject& holder = engine::GameObject::create("Game");
+        holder.setActive(false);
+        auto& game = holder.addComponent<GameController>();
+        game.playerCharacter = engine::Ref<Character>(player);
+        GameController::instance = engine::Ref<GameController>(game);
+        return game;
     }
 
     // Runs frames until `done` holds or `seconds` of game time have passed; true when it held.

@@ -21,15 +21,6 @@ namespace {
 
 class OpponentTest : public CharacterFixture {
 protected:
-    // A game controller that only names the player's character: the behaviours read no more of it.
-    void usePlayer(Character& player) {
-        engine::GameObject& holder = engine::GameObject::create("Game");
-        holder.setActive(false);
-        auto& game = holder.addComponent<GameController>();
-        game.playerCharacter = engine::Ref<Character>(player);
-        GameController::instance = engine::Ref<GameController>(game);
-    }
-
     // An opponent standing at the first wall of a lane of its own, with its behaviour told so. With
     // `wallProgress`, the track's length is set so that the wall stands that far along it.
     Character& opponentAtWall(const engine::Template<AI>& behaviour, float wallProgress = 0,
@@ -94,7 +85,7 @@ TEST_F(OpponentTest, ARandomOpponentOfFourWallsFinishesBetweenItsShortestAndLong
 
 TEST_F(OpponentTest, AStickyOpponentFarAheadWaitsUntilThePlayerComesWithinItsStickiness) {
     Character& player = racer(nullptr, true);
-    usePlayer(player);
+    useGame(player);
     player.positionIndicator->setPosition(0.3f);
     Character& opponent = opponentAtWall(OpponentPrefabs::stickyTemplate(8, 15, 0.2f), 0.6f);
     auto& ai = dynamic_cast<AISticky&>(*opponent.ai);
@@ -118,7 +109,7 @@ TEST_F(OpponentTest, AStickyOpponentFarAheadWaitsUntilThePlayerComesWithinItsSti
 
 TEST_F(OpponentTest, AStickyOpponentBehindOrCloseToThePlayerWaitsLikeARandomOne) {
     Character& player = racer(nullptr, true);
-    usePlayer(player);
+    useGame(player);
     int laneIndex = 1; // a lane of its own each time, away from the racer standing at the last one
     for (float playerProgress : {0.9f, 0.35f}) {
         player.positionIndicator->setPosition(playerProgress);
@@ -163,7 +154,7 @@ TEST_F(OpponentTest, PausingAnOpponentAtAWallFreezesItsWaitAndResumingContinuesI
 
 TEST_F(OpponentTest, AStickyOpponentsStartTestRunsWhilePausedButItsTimerDoesNot) {
     Character& player = racer(nullptr, true);
-    usePlayer(player);
+    useGame(player);
     player.positionIndicator->setPosition(0.3f);
     Character& opponent = opponentAtWall(OpponentPrefabs::stickyTemplate(8, 15, 0.2f), 0.8f);
     auto& ai = dynamic_cast<AISticky&>(*opponent.ai);
