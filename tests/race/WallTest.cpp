@@ -1,0 +1,193 @@
+#include "engine/core/Log.h"
+#include "engine/math/Rotation.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "src/race/PlatformElement.h"
+#include "tests/race/WallFixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace lanes::testing {
+namespace {
+
+class WallTest : public WallFixture {};
+
+TEST_F(WallTest, InitializeShowsCategoryAndLetterAndTintsTheFieldPaleInTheLaneColour) {
+    EXPECT_EQ(wall->categoryText->text, "Fruits\nwith B");
+    EXPECT_EQ(wall->word, "BANANA");
+    EXPECT_EQ(wall->wallNumber, 1);
+    EXPECT_EQ(wall->startLetter, 'B');
+    engine::HSV lane = engine::Color::RGBToHSV(LANE_COLOR);
+    engine::HSV field = engine::Color::RGBToHSV(wall->inputBackgroundImage->color);
+    EXPECT_NEAR(field.h, lane.h, 1e-3f);
+    EXPECT_NEAR(field.s, 0.21f, 1e-3f);
+    EXPECT_NEAR(field.v, lane.v, 1e-3f);
+    for (const auto& element : wall->platformElements) {
+        EXPECT_EQ(element->material(), laneMaterial);
+    }
+}
+
+struct ScreenCase {
+    const char* name;
+    InputType inputType;
+    bool fieldShown;
+    bool displayShown;
+};
+
+class WallScreenTest : public WallFixture, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(WallScreenTest, TheScreenStaysHiddenUntilTheRaceAndThenShowsTheInputInUse) {
+    const ScreenCase& c = GetParam();
+    input->inputType = c.inputType;
+    EXPECT_FALSE(wall->categoryText->gameObject().activeSelf());
+    EXPECT_FALSE(wall->inputBackgroundImage->gameObject().activeSelf());
+    EXPECT_FALSE(wall->inputField->gameObject().activeSelf());
+    EXPECT_FALSE(wall->displayedInputText->gameObject().activeSelf());
+
+    wall->showText();
+    EXPECT_TRUE(wall->categoryText->gameObject().activeSelf());
+    EXPECT_TRUE(wall->inputBackgroundImage->gameObject().activeSelf());
+    EXPECT_EQ(wall->inputField->gameObject().activeSelf(), c.fieldShown);
+    EXPECT_EQ(wall->displayedInputText->gameObject().activeSelf(), c.displayShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(InputTypes, WallScreenTest,
+                         ::testing::Values(ScreenCase{"Keyboard", InputType::Keyboard, true, false},
+                                           ScreenCase{"LetterCircle", InputType::LetterCircle, false, true}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(WallTest, ThePlayerReachingTheWallGetsTheKeyboardFocusAndOpponentsNever) {
+    Character& opponent = engine::GameObject::create("Opponent").addComponent<Character>();
+    reachWall(opponent);
+    wall->selectInputField();
+    EXPECT_FALSE(wall->inputField->isFocused()) << "an opponent's wall never takes the focus";
+
+    reachWall(*player);
+    EXPECT_EQ(player->currentWall.get(), wall);
+    EXPECT_EQ(wall->guessingCharacter.get(), player);
+    EXPECT_TRUE(wall->inputField->isFocused());
+}
+
+TEST_F(WallTest, AnAcceptedAnswerInLowerCaseOpensTheWallAndEntersInUpperCase) {
+    engine::LogCapture log;
+    reachWall(*player);
+    wall->validate("banana");
+
+    EXPECT_EQ(game->wordsTyped, std::vector<std::string>{"BANANA"});
+    EXPECT_FALSE(wall->guessingCharacter);
+    EXPECT_TRUE(log.contains("categoryCompleted:fruits:B"));
+    engine::Ref<engine::Canvas> screen = wall->canvas;
+    frame();
+    EXPECT_FALSE(screen) << "the screen goes as the wall opens";
+
+    runFor(0.6f);
+    EXPECT_LT(
+        engine::Rotation::angle(wall->gateLeft->localRotation(), engine::Rotation::fromEuler({0, -90, 0})),
+        0.01f);
+    EXPECT_LT(
+        engine::Rotation::angle(wall->gateRight->localRotation(), engine::Rotation::fromEuler({0, 90, 0})),
+        0.01f);
+}
+
+TEST_F(WallTest, AWordWithTheWrongFirstLetterFlashesAndShakesWithoutAskingTheWordData) {
+    // No database is loaded: asking it would fail, so passing shows that it was not asked.
+    useRealCategory();
+    reachWall(*player);
+    engine::Color rest = fieldText().color;
+    engine::Vec3 restPosition = wall->inputContainer->localPosition();
+
+    wall->validate("apple");
+    EXPECT_EQ(wall->guessingCharacter.get(), player) << "the player stays at the wall";
+    EXPECT_TRUE(game->wordsTyped.empty());
+
+    Reaction seen = watch(0.6f, restPosition, fieldText());
+    EXPECT_EQ(seen.shakes, 5);
+    EXPECT_TRUE(seen.flashedRed);
+    EXPECT_NEAR(glm::length(wall->inputContainer->localPosition() - restPosition), 0, 1e-4f);
+    runFor(0.6f);
+    EXPECT_TRUE(isNear(fieldText().color, rest)) << "the flash fades back to the field's colour";
+    EXPECT_TRUE(wall->inputField->isFocused()) << "the keyboard stays up for another try";
+}
+
+TEST_F(WallTest, AnEmptyAnswerNeitherFlashesNorShakes) {
+    reachWall(*player);
+    engine::Color rest = fieldText().color;
+    engine::Vec3 restPosition = wall->inputContainer->localPosition();
+    wall->validate("");
+    Reaction seen = watch(0.6f, restPosition, fieldText());
+    EXPECT_EQ(seen.shakes, 0);
+    EXPECT_FALSE(seen.flashedRed);
+    EXPECT_EQ(fieldText().color, rest);
+    EXPECT_EQ(wall->guessingCharacter.get(), player);
+    EXPECT_TRUE(wall->inputField->isFocused());
+}
+
+TEST_F(WallTest, AnswersBeforeTheWallIsReachedOrAfterItOpenedDoNothing) {
+    wall->validate("banana");
+    EXPECT_TRUE(game->wordsTyped.empty()) << "nobody stands at the wall yet";
+
+    reachWall(*player);
+    wall->destroyWall();
+    wall->validate("banana");
+    wall->validate("apple");
+    EXPECT_TRUE(game->wordsTyped.empty());
+    frames(10, FRAME);
+    EXPECT_LT(engine::Rotation::angle(wall->gateLeft->localRotation(), engine::Rotation::identity()), 90.0f)
+        << "the gates are opening";
+}
+
+TEST_F(WallTest, OpeningTheWallStopsAFlashAndAShakeInProgress) {
+    useRealCategory();
+    reachWall(*player);
+    wall->validate("apple");
+    frames(6, FRAME);
+    engine::Ref<engine::RectTransform> container = wall->inputContainer;
+    engine::Vec3 during = container->localPosition();
+    wall->destroyWall();
+    // The screen goes at the end of this frame; until then nothing on it moves any more.
+    EXPECT_EQ(container->localPosition(), during);
+    frame(FRAME);
+    EXPECT_FALSE(container);
+    runFor(0.6f);
+    EXPECT_LT(
+        engine::Rotation::angle(wall->gateRight->localRotation(), engine::Rotation::fromEuler({0, 90, 0})),
+        0.01f);
+}
+
+TEST_F(WallTest, TypingAnAnswerAndPressingReturnValidatesIt) {
+    reachWall(*player);
+    engine::Input::queueText("banana");
+    frames(2, FRAME);
+    EXPECT_EQ(wall->inputField->text(), "banana");
+    engine::Input::queueKeyPress(engine::KeyCode::Return);
+    frames(3, FRAME);
+    EXPECT_EQ(game->wordsTyped, std::vector<std::string>{"BANANA"});
+}
+
+TEST_F(WallTest, TheAnswerFieldTakesFortyCharactersAtMost) {
+    reachWall(*player);
+    engine::Input::queueText(std::string(45, 'b'));
+    frames(2, FRAME);
+    EXPECT_EQ(wall->inputField->text(), std::string(40, 'b'));
+}
+
+TEST_F(WallTest, TheLetterCircleWritesIntoTheDisplayAndAShakeEmptiesIt) {
+    input->inputType = InputType::LetterCircle;
+    useRealCategory();
+    reachWall(*player);
+    EXPECT_FALSE(wall->inputField->isFocused()) << "the letter circle takes no keyboard focus";
+    wall->displayInputText("APL");
+    EXPECT_EQ(wall->displayedInputText->text, "APL");
+    engine::Vec3 restPosition = wall->inputContainer->localPosition();
+    wall->validate("APL");
+    Reaction seen = watch(0.6f, restPosition, *wall->displayedInputText);
+    EXPECT_EQ(seen.shakes, 5);
+    EXPECT_TRUE(seen.flashedRed) << "with the field hidden, the display flashes";
+    EXPECT_EQ(wall->displayedInputText->text, "");
+}
+
+} // namespace
+} // namespace lanes::testing
