@@ -115,7 +115,10 @@ void Character::addSpeedBoost(int bonus) {
     if (bonus <= 1) {
         return;
     }
-    startCoroutine(speedBoostRoutine(static_cast<float>(bonus)));
+    // The newest word's boost replaces one still fading, so the particles run on without a gap and
+    // a weaker, older boost never writes over it.
+    stopCoroutine(runningBoost);
+    runningBoost = startCoroutine(speedBoostRoutine(static_cast<float>(bonus)));
 }
 
 void Character::clearSpeedBoost() {
@@ -130,7 +133,6 @@ engine::Routine Character::speedBoostRoutine(float duration) {
     if (speedParticles) {
         speedParticles->play();
     }
-    // Overlapping boosts each write their own fading value; the latest write in a frame wins.
     co_await AnimationHelper::Animate(
         duration, [this](float value) { speedBoost = value; }, std::nullopt, 1, -1);
     if (speedParticles) {

@@ -89,7 +89,8 @@ public:
     void startMoving();
     void setMovementSpeed(float speed);
     // A boost for an accepted word of `bonus` + 1 letters: nothing when `bonus` is 1 or less,
-    // otherwise +1 unit per second fading linearly to 0 over `bonus` seconds.
+    // otherwise +1 unit per second fading linearly to 0 over `bonus` seconds. A new boost replaces
+    // one that is still running.
     void addSpeedBoost(int bonus);
     // Ends every running boost: no extra speed, no particles, no timed routines of the character.
     void clearSpeedBoost();
@@ -122,6 +123,7 @@ private:
     engine::Routine speedBoostRoutine(float duration);
 
     bool moving = false;
+    engine::RoutineHandle runningBoost;
 };
 
 } // namespace lanes

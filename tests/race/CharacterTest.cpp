@@ -56,6 +56,22 @@ TEST_F(CharacterTest, ABoostedRacerRunsTheExtraDistanceOfTheFadingBoost) {
     EXPECT_NEAR(boosted.transform().position().z - plain.transform().position().z, 2.0f, 0.1f);
 }
 
+TEST_F(CharacterTest, ANewBoostReplacesTheOneStillFadingAndTheParticlesRunOnWithoutAGap) {
+    Character& character = racer(nullptr);
+    character.addSpeedBoost(4);
+    runFor(1);
+    character.addSpeedBoost(2);
+    runFor(1);
+    EXPECT_NEAR(character.speedBoost, 0.5f, 0.02f);
+    EXPECT_TRUE(character.speedParticles->isEmitting());
+    runFor(1.05f);
+    EXPECT_EQ(character.speedBoost, 0);
+    EXPECT_FALSE(character.speedParticles->isEmitting());
+    // The replaced boost would have run until 4 seconds; it writes nothing any more.
+    runFor(1.5f);
+    EXPECT_EQ(character.speedBoost, 0);
+}
+
 TEST_F(CharacterTest, ClearingTheBoostStopsItsSpeedItsParticlesAndItsRoutine) {
     Character& character = racer(nullptr);
     character.addSpeedBoost(5);
