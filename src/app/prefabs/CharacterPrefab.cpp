@@ -18,8 +18,9 @@ namespace {
 // The racer stands on its origin and is about two units tall, like the skin models.
 constexpr float BODY_HEIGHT = 2.0f;
 constexpr float BODY_RADIUS = 0.5f;
-constexpr engine::Vec3 NAME_POSITION{0, 2.55f, 0};
-constexpr engine::Vec3 INDICATOR_POSITION{0, 3.25f, 0};
+// Above the tallest hat (the wizard's reaches about 2.7).
+constexpr engine::Vec3 NAME_POSITION{0, 2.9f, 0};
+constexpr engine::Vec3 INDICATOR_POSITION{0, 3.6f, 0};
 constexpr engine::Color INDICATOR_COLOR{1.0f, 0.84f, 0.1f, 1};
 constexpr engine::Color SPEED_TRAIL_COLOR{0.55f, 0.9f, 1.0f, 0.8f};
 
