@@ -1,13 +1,183 @@
 #include "src/app/GameSceneBuilder.h"
 
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Rotation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "src/app/ConfigFile.h"
+#include "src/app/SceneData.h"
+#include "src/app/prefabs/CharacterPrefab.h"
+#include "src/app/prefabs/CountdownPrefab.h"
+#include "src/app/prefabs/GameUiPrefab.h"
+#include "src/app/prefabs/LetterCirclePrefab.h"
+#include "src/app/prefabs/OpponentPrefabs.h"
+#include "src/app/prefabs/RoundBannerPrefab.h"
+#include "src/app/prefabs/SkinModels.h"
+#include "src/app/prefabs/StartScreenPrefab.h"
+#include "src/app/prefabs/TrackPrefabs.h"
+#include "src/game/CountdownController.h"
+#include "src/game/GameController.h"
+#include "src/game/RoundController.h"
+#include "src/input/InputController.h"
+#include "src/presentation/DiamondBar.h"
+#include "src/presentation/SoundController.h"
+#include "src/presentation/SoundDatabase.h"
+#include "src/presentation/UiController.h"
+#include "src/presentation/VibrationController.h"
+#include "src/progression/CharacterDatabase.h"
+#include "src/progression/CharacterLockPivot.h"
+#include "src/progression/OnBoardingController.h"
+#include "src/progression/StartCanvas.h"
+#include "src/race/AIDatabase.h"
+#include "src/race/CameraController.h"
+#include "src/race/LevelBuilder.h"
+#include "src/race/ThemeController.h"
+#include "src/services/WatchVideoButton.h"
+#include "src/words/DatabaseController.h"
 
 namespace lanes {
 
+namespace {
+
+// The camera looks at the start-screen character from behind its shoulder height, slightly down.
+const engine::Vec3 CAMERA_START_POSITION{0, 1.4f, -6.2f};
+const engine::Vec3 CAMERA_START_ANGLES{9, 0, 0};
+const engine::Vec3 SUN_ANGLES{50, -30, 0};
+const engine::Color UNLOCK_VIDEO_COLOR{0.55f, 0.3f, 0.85f, 1};
+constexpr const char* WORDS_DATABASE = "words.db";
+
+// Every scene file the builder reads, loaded once per scene build.
+struct Config {
+    SceneData::Tournament tournament = SceneData::tournament(ConfigFile::load("rounds.json"));
+    std::vector<LeagueInfo> leagues = SceneData::leagues(ConfigFile::load("leagues.json"));
+    SceneData::OnBoarding onBoarding = SceneData::onBoarding(ConfigFile::load("onboarding.json"));
+    SceneData::Game game = SceneData::game(ConfigFile::load("game.json"));
+    std::shared_ptr<CharacterDatabase> skins = SkinModels::characterDatabase(ConfigFile::load("skins.json"));
+    std::shared_ptr<AIDatabase> opponents = OpponentPrefabs::aiDatabase(ConfigFile::load("opponents.json"));
+    GameUiPrefab::Looks looks = GameUiPrefab::looks(ConfigFile::load("ui.json"));
+};
+
+engine::Camera& buildMainCamera() {
+    auto& object = engine::GameObject::create("Main Camera");
+    object.setTag(engine::Camera::MAIN_CAMERA_TAG);
+    object.transform().setPosition(CAMERA_START_POSITION);
+    object.transform().setRotation(engine::Rotation::fromEuler(CAMERA_START_ANGLES));
+    auto& camera = object.addComponent<engine::Camera>();
+    camera.fieldOfView = 60;
+    object.addComponent<engine::AudioListener>();
+    // The race camera sits on the main camera itself.
+    object.addComponent<CameraController>();
+    return camera;
+}
+
+void buildLight() {
+    auto& sun = engine::GameObject::create("Directional Light");
+    sun.transform().setRotation(engine::Rotation::fromEuler(SUN_ANGLES));
+    auto& light = sun.addComponent<engine::Light>();
+    light.type = engine::LightType::Directional;
+    light.intensity = 1.1f;
+    light.shadows = engine::LightShadows::Soft;
+}
+
+void buildTrack() {
+    auto& container = engine::GameObject::create("Level");
+    engine::GameObject& floor = TrackPrefabs::floor(nullptr);
+    auto& builder = engine::GameObject::create("LevelBuilder").addComponent<LevelBuilder>();
+    TrackPrefabs::setUp(builder, container.transform(), floor);
+    engine::GameObject::create("ThemeController").addComponent<ThemeController>();
+}
+
+void buildServices() {
+    auto& database = engine::GameObject::create("DatabaseController").addComponent<DatabaseController>();
+    database.databaseName = WORDS_DATABASE;
+
+    auto& soundObject = engine::GameObject::create("SoundController");
+    auto& effects =
+        engine::GameObject::create("Effects", &soundObject.transform()).addComponent<engine::AudioSource>();
+    effects.playOnAwake = false;
+    auto& looped =
+        engine::GameObject::create("Looped", &soundObject.transform()).addComponent<engine::AudioSource>();
+    looped.playOnAwake = false;
+    looped.loop = true;
+    auto& sound = soundObject.addComponent<SoundController>();
+    sound.soundDatabase = SoundDatabase::shared();
+    sound.audioSource = &effects;
+    sound.audioSourceAlternative = &looped;
+
+    engine::GameObject::create("VibrationController").addComponent<VibrationController>();
+    engine::GameObject::create("EventSystem").addComponent<engine::EventSystem>();
+}
+
+void buildInput() {
+    engine::GameObject::create("InputController").addComponent<InputController>();
+    LetterCirclePrefab::build();
+}
+
+// The in-race display with the start screen on its own canvas; the start screen's lock panel pays
+// into the display's diamond bar and unlocks by the display's kind of video button.
+void buildScreens(const Config& config) {
+    StartScreenPrefab::Parts startScreen = StartScreenPrefab::build();
+    startScreen.startCanvas.leagueInfoList = config.leagues;
+    CharacterLockPivot& lock = startScreen.characterLockPivot;
+    lock.watchVideoButton =
+        &GameUiPrefab::videoButton("WatchVideoButton", startScreen.lockVideoButtonSlot, {0.5f, 0.5f},
+                                   {460, 150}, "Unlock", UNLOCK_VIDEO_COLOR, config.looks);
+
+    GameUiPrefab::Parts display = GameUiPrefab::build(config.looks);
+    lock.diamondBar = &display.diamondBar;
+    UiController& ui = display.uiController;
+    ui.startCanvas = &startScreen.startCanvas;
+    ui.playerNameInputField = &startScreen.playerNameInputField;
+    ui.characterLockPivot = &lock;
+    StartScreenPrefab::activate(startScreen);
+}
+
+void buildOnBoarding(const Config& config) {
+    auto& onBoarding =
+        engine::GameObject::create("OnBoardingController").addComponent<OnBoardingController>();
+    onBoarding.onBoardingLevelDatabase1 = config.onBoarding.list1;
+    onBoarding.onBoardingLevelDatabase2 = config.onBoarding.list2;
+}
+
+void buildRounds(const Config& config, engine::Camera& mainCamera) {
+    RoundController& rounds = RoundBannerPrefab::build(mainCamera, config.tournament.bandColor);
+    rounds.rounds = config.tournament.rounds;
+    rounds.roundsB = config.tournament.roundsB;
+    rounds.cavasFadeInCurve = config.tournament.fadeInCurve;
+    rounds.backgroundColor = config.tournament.backgroundColor;
+}
+
+void buildGameController(const Config& config) {
+    auto& game = engine::GameObject::create("GameController").addComponent<GameController>();
+    game.characterTemplate = CharacterPrefab::characterTemplate();
+    game.characterDatabase = config.skins;
+    game.aiDatabase = config.opponents;
+    game.playerColors = config.game.playerColors;
+    game.questionCount = config.game.questionCount;
+    game.rewardedAdMultiplier = config.game.rewardedAdMultiplier;
+}
+
+} // namespace
+
 void GameSceneBuilder::build(engine::Scene&) {
-    // The race's controllers are added here as they are built; the scene root keeps the layout
-    // that every later part hangs from.
-    engine::GameObject::create("GameScene");
+    const Config config;
+    engine::Camera& mainCamera = buildMainCamera();
+    buildLight();
+    buildTrack();
+    buildServices();
+    buildOnBoarding(config);
+    buildInput();
+    buildScreens(config);
+    CountdownPrefab::build(config.game.countdownNumberCurve, config.game.countdownTextCurve);
+    buildRounds(config, mainCamera);
+    // The in-race display starts before the game flow, so the start screen is up when the flow
+    // builds its character-select character.
+    buildGameController(config);
 }
 
 } // namespace lanes

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "src/progression/PersistableStateController.h"
 #include "src/services/NorvikUtils.h"
+#include "src/services/StaticOnlineParams.h"
 #include "src/words/DataService.h"
 #include "src/words/DatabaseController.h"
 #include "src/words/WordDatabaseBuilder.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace lanes::testing {
@@ -55,8 +57,24 @@ protected:
             frame();
         }
     }
+    // Runs frames until `done` holds, for at most `timeout` seconds; true when it came to hold.
+    template <class Done> static bool runUntil(Done done, float timeout) {
+        const int limit = static_cast<int>(std::lround(timeout / FRAME));
+        for (int i = 0; i < limit && !done(); ++i) {
+            frame();
+        }
+        return done();
+    }
     static PersistableState& record() { return PersistableStateController::Instance()->PersistableState(); }
-    static void remoteConfig(const std::string& json) { NorvikUtils::setRemoteConfig(json); }
+    // Delivers remote parameters: every default, with `overrides` (a JSON object) on top.
+    static void remoteConfig(const std::string& overrides) {
+        nlohmann::json values = nlohmann::json::object();
+        for (const NorvikOnlineParam& param : StaticOnlineParams::all()) {
+            values[param.Key] = param.DefaultValue;
+        }
+        values.update(nlohmann::json::parse(overrides));
+        NorvikUtils::setRemoteConfig(values.dump());
+    }
 
     // A word database built from `sources` (the small test sources by default) and a scene's
     // database controller that answers from it.

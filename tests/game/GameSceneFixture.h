@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/core/SceneManager.h"
+#include "engine/storage/Paths.h"
+#include "src/app/Boot.h"
+#include "src/game/GameController.h"
+#include "src/game/RoundController.h"
+#include "src/services/AnalyticsBackends.h"
+#include "src/services/NVRewardAd.h"
+#include "src/services/NorvikAdManager.h"
+#include "src/services/NorvikAnalyticsManager.h"
+#include "src/services/RecordingAnalyticsBackend.h"
+#include "src/services/ReviewView.h"
+#include "src/services/ScriptedAdNetwork.h"
+#include "src/services/ServicesConfig.h"
+#include "tests/game/GameTestFixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lanes::testing {
+
+// The real game scene on the real word database, with scripted adverts and analytics recorded in
+// memory. The package (scene data and word database) is made once for all tests of the process.
+class GameSceneFixture : public GameTestFixture {
+protected:
+    static void SetUpTestSuite() {
+        if (!packageDir().empty()) {
+            return;
+        }
+        std::string pattern = (std::filesystem::temp_directory_path() / "lanes-game-package-XXXXXX").string();
+        const std::filesystem::path root = ::mkdtemp(pattern.data());
+        std::filesystem::create_directories(root / "assets");
+        std::filesystem::copy(std::filesystem::path(LANES_SOURCE_DIR) / "assets/config",
+                              root / "assets/config", std::filesystem::copy_options::recursive);
+        engine::LogCapture quiet;
+        WordDatabaseBuilder::build(realWordSources(), root / "assets/words.db");
+        packageDir() = root;
+    }
+
+    void SetUp() override {
+        GameTestFixture::SetUp();
+        engine::Paths::setPackageDir(packageDir());
+        resetServices();
+        ServicesConfig::setCurrent(ServicesConfig{});
+        AnalyticsBackends::add(recorder);
+        NorvikAdManager::Instance().setNetwork(adverts);
+        Boot::registerScenes();
+    }
+
+    void TearDown() override {
+        GameTestFixture::TearDown();
+        resetServices();
+        ServicesConfig::reset();
+    }
+
+    // Loads the game scene and runs its first frame: the start screen is up.
+    void bootGameScene() {
+        engine::SceneManager::loadSceneImmediately(Boot::GAME_SCENE_INDEX);
+        frame();
+    }
+
+    static void resetServices() {
+        AnalyticsBackends::clear();
+        NorvikAnalyticsManager::resetForTests();
+        NorvikAdManager::resetForTests();
+        NVRewardAd::resetForTests();
+        ReviewView::resetForTests();
+        NorvikUtils::roundSuccess = false;
+    }
+
+    static GameController& game() { return *GameController::instance; }
+    static RoundController& rounds() { return *RoundController::instance; }
+
+    // The custom events (round, wall and flow steps) sent so far, in order.
+    std::vector<std::string> customEvents() const {
+        return recorder->textsOf(AnalyticsBackends::GAME_ANALYTICS);
+    }
+    bool sent(const std::string& text) const {
+        const auto texts = customEvents();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+
+    static std::filesystem::path& packageDir() {
+        static std::filesystem::path dir;
+        return dir;
+    }
+
+    std::shared_ptr<RecordingAnalyticsBackend> recorder = std::make_shared<RecordingAnalyticsBackend>();
+    std::shared_ptr<ScriptedAdNetwork> adverts = std::make_shared<ScriptedAdNetwork>();
+};
+
+} // namespace lanes::testing
