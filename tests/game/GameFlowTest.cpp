@@ -195,6 +195,33 @@ TEST_F(GameFlowTest, TheCountdownNamesTheAdvancingPlacesThenCountsToTheStart) {
     EXPECT_FALSE(CountdownController::instance->countdownCanvasGroup->gameObject().activeSelf());
 }
 
+TEST_F(GameFlowTest, ARaceAnsweredAtEveryWallEndsWithThePlayerFirstAndTheResultRecorded) {
+    bootGameScene();
+    game().startButtonPressed();
+    ASSERT_TRUE(runUntil([] { return game().gameState == GameState::GameStarted; }, 15));
+    const std::size_t walls = game().categories.size();
+    // The player answers each wall with its example word as soon as it stands there.
+    const bool finished = runUntil(
+        [] {
+            Character& player = *game().playerCharacter;
+            if (player.currentWall) {
+                player.currentWall->validate(player.currentWall->word);
+            }
+            return game().gameState == GameState::GameOver;
+        },
+        60);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(game().wordsTyped.size(), walls);
+    EXPECT_EQ(game().endPosition, 1);
+    EXPECT_EQ(record().roundsCompleted, 1);
+    EXPECT_EQ(record().wallsCompleted, static_cast<int>(walls));
+    EXPECT_TRUE(sent("roundCompleted:00001"));
+    EXPECT_TRUE(sent("Stage:Pass:Level_00000"));
+    // The counter runs down to the second round's count.
+    EXPECT_GE(rounds().remainingPlayers, 480);
+    EXPECT_LE(rounds().remainingPlayers, 620);
+}
+
 TEST_F(GameFlowTest, AnAcceptedWordJoinsTheTypedWordsAndBoostsThePlayer) {
     bootGameScene();
     rounds().currentRoundNumber = 1;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/SceneManager.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/storage/Paths.h"
 #include "src/app/Boot.h"
 #include "src/game/GameController.h"
@@ -24,8 +26,9 @@
 
 namespace lanes::testing {
 
-// The real game scene on the real word database, with scripted adverts and analytics recorded in
-// memory. The package (scene data and word database) is made once for all tests of the process.
+// The real game scene on the real word database, run by the headless platform, with scripted
+// adverts and analytics recorded in memory. The package (scene data and word database) is made once for all
+// tests of the process.
 class GameSceneFixture : public GameTestFixture {
 protected:
     static void SetUpTestSuite() {
@@ -44,6 +47,8 @@ protected:
 
     void SetUp() override {
         GameTestFixture::SetUp();
+        // Input, trigger detection and rendering as the game's own loop has them.
+        engine::MainLoop::attach(platform);
         engine::Paths::setPackageDir(packageDir());
         resetServices();
         ServicesConfig::setCurrent(ServicesConfig{});
@@ -90,6 +95,7 @@ protected:
         return dir;
     }
 
+    engine::HeadlessPlatform platform{FRAME, false};
     std::shared_ptr<RecordingAnalyticsBackend> recorder = std::make_shared<RecordingAnalyticsBackend>();
     std::shared_ptr<ScriptedAdNetwork> adverts = std::make_shared<ScriptedAdNetwork>();
 };
