@@ -1,0 +1,55 @@
+#include "src/services/CommandHandlerController.h"
+
+#include "engine/console/CommandArguments.h"
+#include "engine/core/SceneManager.h"
+#include "tests/game/GameTestFixture.h"
+
+namespace lanes {
+namespace {
+
+// Static handlers in the shape RegisterCommandHandler expects.
+struct CountingCommands {
+    static inline int total = 0;
+    static void registerCommands(engine::CommandRegistry& registry) {
+        registry.add("addToTotal", "Add to the total", {engine::CommandParameter::integer("amount", 1)},
+                     [](const engine::CommandArguments& arguments) { total += arguments.getInt("amount"); });
+    }
+};
+
+class CommandHandlerControllerTest : public testing::GameTestFixture {
+protected:
+    void SetUp() override {
+        GameTestFixture::SetUp();
+        engine::SceneManager::registerScene(1, "Other", [](engine::Scene&) {});
+        CountingCommands::total = 0;
+    }
+};
+
+TEST_F(CommandHandlerControllerTest, TheControllerIsMadeOnceAndOutlivesSceneLoads) {
+    EXPECT_EQ(CommandHandlerController::Instance(), nullptr);
+    CommandHandlerController::Create();
+    CommandHandlerController* first = CommandHandlerController::Instance();
+    ASSERT_NE(first, nullptr);
+    CommandHandlerController::Create();
+    EXPECT_EQ(CommandHandlerController::Instance(), first);
+
+    engine::SceneManager::loadScene(1);
+    frame();
+    EXPECT_EQ(CommandHandlerController::Instance(), first);
+}
+
+TEST_F(CommandHandlerControllerTest, RegisteredStaticHandlersRunFromConsoleLines) {
+    CommandHandlerController::Create();
+    CommandHandlerController& console = *CommandHandlerController::Instance();
+    console.RegisterCommandHandler<CountingCommands>();
+    EXPECT_TRUE(console.execute("addToTotal 4; addToTotal").ok);
+    EXPECT_EQ(CountingCommands::total, 5);
+
+    engine::LogCapture log;
+    EXPECT_FALSE(console.execute("addToTotal many").ok);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "addToTotal"));
+    EXPECT_EQ(CountingCommands::total, 5);
+}
+
+} // namespace
+} // namespace lanes
