@@ -252,6 +252,19 @@ TEST_F(GameFlowTest, FinishingOnTheLastAdvancingPlaceAdvancesAndOneLaterEliminat
     EXPECT_TRUE(UiController::instance->eliminatedContainer->activeSelf());
 }
 
+TEST_F(GameFlowTest, WinningTheLastRoundShowsTheWinAndMakesFirstTheBestPosition) {
+    bootGameScene();
+    rounds().currentRoundNumber = 5;
+    game().prepareGame(5);
+    game().playerCharacter->finalPosition = 1;
+    game().setEndPosition(1);
+    game().startEndGame();
+    EXPECT_TRUE(UiController::instance->gameWonContainer->activeSelf());
+    EXPECT_FALSE(UiController::instance->roundCompleteContainer->activeSelf());
+    EXPECT_EQ(UiController::instance->playerPositionCanvasGroup->alpha, 0);
+    EXPECT_EQ(record().bestPosition, 1);
+}
+
 TEST_F(GameFlowTest, TheBestPositionIsLoweredOnlyInTheHighestUnlockedLeague) {
     record().tournamentIndex = 1;
     bootGameScene();
