@@ -72,9 +72,10 @@ void CircleLetter::select() {
 
 engine::Routine CircleLetter::pulseRing() {
     engine::Ref<engine::Image> ring = circleEdge;
-    co_await AnimationHelper::AnimateLocalScale(
+    engine::Routine pulse = AnimationHelper::AnimateLocalScale(
         PULSE_DURATION, engine::Ref<engine::Transform>(&ring->transform()), engine::Vec3(1),
         engine::Vec3(PULSE_SCALE), engine::AnimationCurve::easeInOut());
+    co_await pulse;
     if (ring) {
         ring->color = transparentColor;
     }

@@ -17,8 +17,9 @@ void ButtonBreathe::onEnable() {
 engine::Routine ButtonBreathe::breathe() {
     const engine::Vec3 swollen{startScale.x * BREATHE_SCALE, startScale.y * BREATHE_SCALE, startScale.z};
     while (true) {
-        co_await AnimationHelper::AnimateLocalScale(
+        engine::Routine breath = AnimationHelper::AnimateLocalScale(
             BREATHE_SECONDS, engine::Ref<engine::Transform>(&transform()), startScale, swollen, breatheCurve);
+        co_await breath;
     }
 }
 

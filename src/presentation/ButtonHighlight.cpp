@@ -28,8 +28,9 @@ engine::Routine ButtonHighlight::sweep() {
             break;
         }
         engine::Ref<engine::Transform> shine(&highlight->transform());
-        co_await AnimationHelper::AnimateLocalPosition(SWEEP_SECONDS, shine, startPosition, mirrored,
-                                                       engine::AnimationCurve::easeInOut());
+        engine::Routine sweep = AnimationHelper::AnimateLocalPosition(
+            SWEEP_SECONDS, shine, startPosition, mirrored, engine::AnimationCurve::easeInOut());
+        co_await sweep;
         if (shine) {
             shine->setLocalPosition(startPosition);
         }

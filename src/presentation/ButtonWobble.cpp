@@ -17,9 +17,10 @@ void ButtonWobble::onEnable() {
 engine::Routine ButtonWobble::wobble() {
     while (true) {
         co_await engine::waitForSeconds(PAUSE_SECONDS);
-        co_await AnimationHelper::AnimateLocalEulerAngles(
+        engine::Routine swing = AnimationHelper::AnimateLocalEulerAngles(
             WOBBLE_SECONDS, engine::Ref<engine::Transform>(&transform()), startAngles,
             startAngles + engine::Vec3(0, 0, WOBBLE_DEGREES), buttonWaveCurve);
+        co_await swing;
     }
 }
 

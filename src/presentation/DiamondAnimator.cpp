@@ -74,7 +74,8 @@ engine::Routine DiamondAnimator::flyDiamond(float delay, engine::Vec3 startPos, 
     playSound(&SoundDatabase::diamondsStartFlying);
 
     const engine::AnimationCurve bend = moveUpCurve;
-    co_await AnimationHelper::AnimateParallel(
+    // Awaited by name: gcc 12 destroys temporaries of a co_await expression twice.
+    engine::Routine flight = AnimationHelper::AnimateParallel(
         engine::Ref<engine::Component>(this),
         AnimationHelper::Animate(
             FLIGHT_SECONDS,
@@ -86,6 +87,7 @@ engine::Routine DiamondAnimator::flyDiamond(float delay, engine::Vec3 startPos, 
             moveCurve),
         AnimationHelper::AnimateLocalScale(FLIGHT_SECONDS, flying, engine::Vec3(START_SCALE),
                                            engine::Vec3(END_SCALE), scaleCurve));
+    co_await flight;
 
     if (flying) {
         engine::Destroy(&flying->gameObject());

@@ -38,8 +38,10 @@ engine::Routine DiamondBar::wobble() {
     if (!pivot) {
         co_return;
     }
-    co_await AnimationHelper::AnimateLocalScale(WOBBLE_SECONDS, engine::Ref<engine::Transform>(pivot),
-                                                startScale, startScale * WOBBLE_SCALE, wobbleCurve);
+    engine::Routine swell =
+        AnimationHelper::AnimateLocalScale(WOBBLE_SECONDS, engine::Ref<engine::Transform>(pivot), startScale,
+                                           startScale * WOBBLE_SCALE, wobbleCurve);
+    co_await swell;
 }
 
 } // namespace lanes

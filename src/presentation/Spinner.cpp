@@ -40,9 +40,10 @@ void Spinner::startSpinning() {
 engine::Routine Spinner::turn() {
     while (true) {
         const engine::Vec3 angles = transform().localEulerAngles();
-        co_await AnimationHelper::AnimateLocalEulerAngles(TURN_SECONDS,
-                                                          engine::Ref<engine::Transform>(&transform()),
-                                                          angles, angles + engine::Vec3(0, 0, TURN_DEGREES));
+        engine::Routine quarterTurn = AnimationHelper::AnimateLocalEulerAngles(
+            TURN_SECONDS, engine::Ref<engine::Transform>(&transform()), angles,
+            angles + engine::Vec3(0, 0, TURN_DEGREES));
+        co_await quarterTurn;
     }
 }
 

@@ -169,7 +169,9 @@ void UiController::showCanvas(engine::Ref<engine::CanvasGroup> canvasGroup, bool
 }
 
 engine::Routine UiController::fadeCanvas(engine::Ref<engine::CanvasGroup> canvasGroup, bool show) {
-    co_await AnimationHelper::Animate(
+    // Routines are awaited by name in this file: gcc 12 mishandles temporaries inside a co_await
+    // expression.
+    engine::Routine fade = AnimationHelper::Animate(
         FADE_SECONDS,
         [canvasGroup](float alpha) {
             if (canvasGroup) {
@@ -177,6 +179,7 @@ engine::Routine UiController::fadeCanvas(engine::Ref<engine::CanvasGroup> canvas
             }
         },
         std::nullopt, show ? 0.0f : 1.0f, show ? 1 : -1);
+    co_await fade;
     if (!show && canvasGroup) {
         canvasGroup->gameObject().setActive(false);
     }
@@ -249,8 +252,10 @@ void UiController::addWordToLetterList(std::string word) {
 engine::Routine UiController::flyLetters(std::string word) {
     engine::Ref<engine::Text> wordText = wordFoundText;
     wordText->text = word;
-    co_await AnimationHelper::AnimateLocalScale(WORD_APPEAR_SECONDS, transformOf(wordText), engine::Vec3(0),
-                                                engine::Vec3(1), engine::AnimationCurve::easeInOut());
+    engine::Routine appear =
+        AnimationHelper::AnimateLocalScale(WORD_APPEAR_SECONDS, transformOf(wordText), engine::Vec3(0),
+                                           engine::Vec3(1), engine::AnimationCurve::easeInOut());
+    co_await appear;
     co_await engine::waitForSeconds(WORD_HOLD_SECONDS);
 
     std::u32string shown = engine::Utf8::decode(word);
@@ -294,11 +299,14 @@ void UiController::showPositiveFeedback() {
 
 engine::Routine UiController::popFeedback() {
     const engine::Ref<engine::Transform> praise = transformOf(feedbackText);
-    co_await AnimationHelper::AnimateLocalScale(WORD_APPEAR_SECONDS, praise, engine::Vec3(0), engine::Vec3(1),
-                                                engine::AnimationCurve::easeInOut());
+    engine::Routine grow = AnimationHelper::AnimateLocalScale(
+        WORD_APPEAR_SECONDS, praise, engine::Vec3(0), engine::Vec3(1), engine::AnimationCurve::easeInOut());
+    co_await grow;
     co_await engine::waitForSeconds(FEEDBACK_HOLD_SECONDS);
-    co_await AnimationHelper::AnimateLocalScale(FEEDBACK_SHRINK_SECONDS, praise, engine::Vec3(1),
-                                                engine::Vec3(0), engine::AnimationCurve::easeInOut());
+    engine::Routine shrink =
+        AnimationHelper::AnimateLocalScale(FEEDBACK_SHRINK_SECONDS, praise, engine::Vec3(1), engine::Vec3(0),
+                                           engine::AnimationCurve::easeInOut());
+    co_await shrink;
 }
 
 void UiController::showBonusText(int bonus) {
@@ -306,7 +314,11 @@ void UiController::showBonusText(int bonus) {
         return;
     }
     if (bonus <= 1) {
+        // A pulse still running would keep a cleared text swollen for its next showing.
+        stopCoroutine(bonusRoutine);
+        bonusRoutine = {};
         bonusText->text.clear();
+        bonusText->transform().setLocalScale(engine::Vec3(1));
         return;
     }
     bonusText->text = fmt::format("Bonus\nx{0}", bonus);
@@ -319,7 +331,7 @@ void UiController::showBonusText(int bonus) {
 
 engine::Routine UiController::pulseBonus() {
     const engine::Ref<engine::Transform> bonus = transformOf(bonusText);
-    co_await AnimationHelper::Animate(
+    engine::Routine pulse = AnimationHelper::Animate(
         BONUS_PULSE_SECONDS,
         [bonus](float p) {
             if (bonus) {
@@ -328,6 +340,7 @@ engine::Routine UiController::pulseBonus() {
             }
         },
         engine::AnimationCurve::easeInOut());
+    co_await pulse;
 }
 
 void UiController::collectBonus(bool success) {
@@ -346,13 +359,16 @@ engine::Routine UiController::collectBonusRoutine(bool success) {
     const engine::Ref<engine::Text> text = bonusText;
     const engine::Ref<engine::Transform> bonus = transformOf(text);
     if (success) {
-        co_await AnimationHelper::AnimateLocalScale(BONUS_COLLECT_SECONDS, bonus, engine::Vec3(1),
-                                                    engine::Vec3(BONUS_COLLECT_SCALE),
-                                                    engine::AnimationCurve::easeInOut());
+        engine::Routine grow = AnimationHelper::AnimateLocalScale(
+            BONUS_COLLECT_SECONDS, bonus, engine::Vec3(1), engine::Vec3(BONUS_COLLECT_SCALE),
+            engine::AnimationCurve::easeInOut());
+        co_await grow;
     } else {
         text->color = engine::Color::red();
-        co_await AnimationHelper::AnimateLocalScale(BONUS_COLLECT_SECONDS, bonus, engine::Vec3(1),
-                                                    engine::Vec3(0), engine::AnimationCurve::easeInOut());
+        engine::Routine shrink =
+            AnimationHelper::AnimateLocalScale(BONUS_COLLECT_SECONDS, bonus, engine::Vec3(1), engine::Vec3(0),
+                                               engine::AnimationCurve::easeInOut());
+        co_await shrink;
     }
     if (text) {
         text->text.clear();

@@ -175,25 +175,28 @@ engine::Routine WatchVideoButton::highlightLoop() {
         if (highlight) {
             engine::Ref<engine::Transform> shine(&highlight->transform());
             const engine::Vec3 start = highlightStartPosition;
-            co_await AnimationHelper::AnimateLocalPosition(HIGHLIGHT_SECONDS, shine, start,
-                                                           {-start.x, start.y, start.z},
-                                                           engine::AnimationCurve::easeInOut());
+            engine::Routine sweep = AnimationHelper::AnimateLocalPosition(HIGHLIGHT_SECONDS, shine, start,
+                                                                         {-start.x, start.y, start.z},
+                                                                         engine::AnimationCurve::easeInOut());
+            co_await sweep;
             if (shine) {
                 shine->setLocalPosition(start);
             }
         }
         const engine::Vec3 angles = transform().localEulerAngles();
-        co_await AnimationHelper::AnimateLocalEulerAngles(
+        engine::Routine wobble = AnimationHelper::AnimateLocalEulerAngles(
             WOBBLE_SECONDS, engine::Ref<engine::Transform>(&transform()), angles,
             angles + engine::Vec3(0, 0, WOBBLE_DEGREES), buttonWaveCurve);
+        co_await wobble;
     }
 }
 
 engine::Routine WatchVideoButton::breatheLoop() {
     while (true) {
-        co_await AnimationHelper::AnimateLocalScale(BREATHE_SECONDS,
-                                                    engine::Ref<engine::Transform>(&transform()),
-                                                    engine::Vec3(0), engine::Vec3(1), buttonBreatheCurve);
+        engine::Routine breathe =
+            AnimationHelper::AnimateLocalScale(BREATHE_SECONDS, engine::Ref<engine::Transform>(&transform()),
+                                               engine::Vec3(0), engine::Vec3(1), buttonBreatheCurve);
+        co_await breathe;
     }
 }
 
