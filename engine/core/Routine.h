@@ -20,6 +20,9 @@ enum class RoutineWait {
 // `co_await otherRoutine` (runs that routine to its end first). A routine does nothing until it is
 // started with `Component::startCoroutine` (which runs it at once up to its first wait) or awaited
 // by another routine. Routines take their arguments by value; a lambda coroutine never captures.
+// Name a routine before awaiting it (`Routine fade = ...; co_await fade;`): g++ 12 can destroy the
+// temporaries of a `co_await f(...)` expression twice, which frees captured handles under a
+// running routine.
 // An exception escaping a routine ends it and every routine awaiting it, and is logged.
 class Routine {
 public:

@@ -42,7 +42,9 @@ Color Color::lerp(const Color& a, const Color& b, float t) {
 }
 
 Color Color::lerpUnclamped(const Color& a, const Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    // Weighted form, so t = 1 gives exactly b (a + (b - a) * t can miss it by one float step).
+    const float s = 1.0f - t;
+    return {a.r * s + b.r * t, a.g * s + b.g * t, a.b * s + b.b * t, a.a * s + b.a * t};
 }
 
 HSV Color::RGBToHSV(const Color& color) {

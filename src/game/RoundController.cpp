@@ -49,8 +49,7 @@ void RoundController::onDisable() {
 }
 
 const std::vector<Round>& RoundController::Rounds() const {
-    // An empty longer list would leave the tournament without rounds; the
-    // standard one stands in.
+    // An empty longer list would leave the tournament without rounds; the standard one stands in.
     if (NorvikUtils::On(StaticOnlineParams::useLongerTournament) && !roundsB.empty()) {
         return roundsB;
     }
@@ -138,10 +137,11 @@ engine::Routine RoundController::countPlayers(int from, int to, float animationT
     if (sound) {
         sound->PlayRepeatingSound(sound->soundDatabase.spawnOpponent);
     }
-    co_await AnimationHelper::Animate(duration, [this, from, to](float t) {
+    engine::Routine count = AnimationHelper::Animate(duration, [this, from, to](float t) {
         showRemainingPlayers(
             static_cast<int>(std::floor(static_cast<float>(from) + static_cast<float>(to - from) * t)));
     });
+    co_await count;
     if (SoundController::instance) {
         SoundController::instance->StopRepeatingSound();
     }
@@ -150,22 +150,23 @@ engine::Routine RoundController::countPlayers(int from, int to, float animationT
 engine::Routine RoundController::showBanner() {
     engine::Ref<engine::Transform> band(&readyBackgroundImage->transform());
     canvasGroup->alpha = 1;
-    co_await AnimationHelper::AnimateLocalScale(BAND_OPEN_SECONDS, band, BAND_CLOSED, BAND_OPEN,
-                                                cavasFadeInCurve);
+    engine::Routine open =
+        AnimationHelper::AnimateLocalScale(BAND_OPEN_SECONDS, band, BAND_CLOSED, BAND_OPEN, cavasFadeInCurve);
+    co_await open;
     co_await engine::waitForSeconds(BANNER_HOLD_SECONDS);
 
-    // The band grows to the banner's full height while it turns to the background
-    // colour; each frame moves from where it stands, so it eases out towards the
-    // end.
+    // The band grows to the banner's full height while it turns to the background colour; each frame moves
+    // from where it stands, so it eases out towards the end.
     engine::RectTransform& bandRect = readyBackgroundImage->rectTransform();
     const auto* bannerRect = dynamic_cast<const engine::RectTransform*>(&canvasGroup->transform());
     const float bannerHeight = bannerRect ? bannerRect->rect().height : bandRect.sizeDelta().y;
     const engine::Vec2 fullSize{bandRect.sizeDelta().x, bannerHeight};
-    co_await AnimationHelper::Animate(BAND_GROW_SECONDS, [this, fullSize](float t) {
+    engine::Routine grow = AnimationHelper::Animate(BAND_GROW_SECONDS, [this, fullSize](float t) {
         engine::RectTransform& rect = readyBackgroundImage->rectTransform();
         rect.setSizeDelta(rect.sizeDelta() + (fullSize - rect.sizeDelta()) * t);
         readyBackgroundImage->color = engine::Color::lerp(readyBackgroundImage->color, backgroundColor, t);
     });
+    co_await grow;
 
     playerCounterContainer->setActive(false);
     co_await engine::waitForSeconds(BANNER_HOLD_SECONDS);
@@ -175,8 +176,9 @@ engine::Routine RoundController::showBanner() {
         UiController::instance->cleanUp();
     }
     GameController::instance->prepareGame(currentRound().playersInRound);
-    co_await AnimationHelper::AnimateLocalScale(BAND_OPEN_SECONDS, band, BAND_OPEN, BAND_CLOSED,
-                                                engine::AnimationCurve::easeInOut());
+    engine::Routine close = AnimationHelper::AnimateLocalScale(BAND_OPEN_SECONDS, band, BAND_OPEN, BAND_CLOSED,
+                                                               engine::AnimationCurve::easeInOut());
+    co_await close;
 
     if (currentRoundNumber >= 2) {
         GameController::logEndFlow("4_NewRoundShown");

@@ -59,15 +59,17 @@ void SoundController::toggleSound() {
 
 engine::Routine SoundController::fadeRepeating(float from, float to) {
     engine::Ref<engine::AudioSource> looped = audioSourceAlternative;
-    co_await AnimationHelper::Animate(REPEATING_FADE_SECONDS, [looped, from, to](float v) {
+    engine::Routine fade = AnimationHelper::Animate(REPEATING_FADE_SECONDS, [looped, from, to](float v) {
         if (looped) {
             looped->setVolume(from + (to - from) * v);
         }
     });
+    co_await fade;
 }
 
 engine::Routine SoundController::fadeOutAndStop() {
-    co_await fadeRepeating(1, 0);
+    engine::Routine fade = fadeRepeating(1, 0);
+    co_await fade;
     if (audioSourceAlternative) {
         audioSourceAlternative->stop();
     }

@@ -86,7 +86,7 @@ void CameraController::setTarget(engine::Vec3 position, engine::Vec3 angles, flo
 engine::Routine CameraController::transition(float duration) {
     // Each step closes the given fraction of what is left, so transitions that overlap all head for
     // the latest target and the last to finish lands on it exactly.
-    co_await AnimationHelper::Animate(
+    engine::Routine move = AnimationHelper::Animate(
         duration,
         [this](float t) {
             engine::Transform& own = transform();
@@ -99,6 +99,7 @@ engine::Routine CameraController::transition(float duration) {
                 glm::mix(engine::RenderSettings::shadowDistance(), targetShadowDistance, t));
         },
         engine::AnimationCurve::easeInOut());
+    co_await move;
 }
 
 } // namespace lanes

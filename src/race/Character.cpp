@@ -133,8 +133,9 @@ engine::Routine Character::speedBoostRoutine(float duration) {
     if (speedParticles) {
         speedParticles->play();
     }
-    co_await AnimationHelper::Animate(
+    engine::Routine boost = AnimationHelper::Animate(
         duration, [this](float value) { speedBoost = value; }, std::nullopt, 1, -1);
+    co_await boost;
     if (speedParticles) {
         speedParticles->stop();
     }

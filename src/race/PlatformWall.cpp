@@ -198,18 +198,23 @@ engine::Routine PlatformWall::flashRed(engine::Ref<engine::Text> text) {
     if (!text) {
         co_return;
     }
-    co_await AnimationHelper::AnimateTextColor(FLASH_IN_SECONDS, text, text->color, engine::Color::red());
+    engine::Routine toRed =
+        AnimationHelper::AnimateTextColor(FLASH_IN_SECONDS, text, text->color, engine::Color::red());
+    co_await toRed;
     if (!text) {
         co_return;
     }
-    co_await AnimationHelper::AnimateTextColor(FLASH_OUT_SECONDS, text, text->color, defaultColor);
+    engine::Routine back = AnimationHelper::AnimateTextColor(FLASH_OUT_SECONDS, text, text->color, defaultColor);
+    co_await back;
 }
 
 engine::Routine PlatformWall::shake(int numOfShakes) {
     for (int i = 0; i < numOfShakes && inputContainer; ++i) {
         engine::Vec3 from = inputContainer->localPosition();
         engine::Vec3 to = from + engine::Vec3(1, 0, 0) * SHAKE_DISTANCE;
-        co_await AnimationHelper::AnimateLocalPosition(SHAKE_SECONDS, inputContainer, from, to, shakeCurve);
+        engine::Routine step =
+            AnimationHelper::AnimateLocalPosition(SHAKE_SECONDS, inputContainer, from, to, shakeCurve);
+        co_await step;
     }
     if (displayedInputText) {
         displayedInputText->text.clear();

@@ -60,6 +60,11 @@ TEST(Color, LerpClampsItsBlendButLerpUnclampedDoesNot) {
     expectColorNear(Color::lerp(Color::black(), Color::white(), 2.0f), Color::white());
     expectColorNear(Color::lerp(Color::black(), Color::white(), 0.25f), {0.25f, 0.25f, 0.25f, 1});
     expectColorNear(Color::lerpUnclamped(Color::black(), Color(0.5f, 0.5f, 0.5f), 2.0f), Color::white());
+    // Tweens end on their end colour exactly, so the blend at 1 must be the end colour bit for bit.
+    const Color from(0.3f, 0.7f, 0.1f, 0.9f);
+    const Color to(0.7f, 0.2f, 0.95f, 0.35f);
+    EXPECT_EQ(Color::lerpUnclamped(from, to, 1.0f), to);
+    EXPECT_EQ(Color::lerpUnclamped(from, to, 0.0f), from);
 }
 
 } // namespace
