@@ -110,6 +110,12 @@ void Canvas::refresh() {
     if (!isRootCanvas()) {
         return;
     }
+    if (renderMode == RenderMode::WorldSpace) {
+        // The scene places it; only the drawing order needs to know it goes with the 3D scene.
+        currentScale = 1;
+        throughCamera = true;
+        return;
+    }
     std::optional<CameraView> camera = activeCamera();
     Rect pixels = camera
                       ? camera->pixelRect

@@ -20,6 +20,9 @@ enum class RenderMode {
     ScreenSpaceOverlay,
     // Placed `planeDistance` in front of a camera, filling its view; drawn with the 3D scene.
     ScreenSpaceCamera,
+    // A panel in the 3D scene (a wall's screen): its own transform and size place it, one canvas
+    // unit per local unit; drawn with the 3D scene and never hit by touches.
+    WorldSpace,
 };
 
 // What a camera-drawn canvas needs to know of its camera.
@@ -61,6 +64,8 @@ public:
     Rect pixelRect() const;
     // True while the root canvas is drawn through its camera.
     bool isDrawnThroughCamera() const;
+    // True when the root canvas stands in the 3D scene.
+    bool isWorldSpace() const { return rootCanvas().renderMode == RenderMode::WorldSpace; }
 
     // A screen point in the root canvas's own space, and back.
     Vec2 screenToCanvasPoint(Vec2 screenPoint) const;

@@ -114,6 +114,9 @@ bool EventSystem::isPointerOverGameObject(int pointerId) const {
 std::vector<RaycastResult> EventSystem::raycastAll(Vec2 screenPoint) {
     std::vector<RaycastResult> results;
     for (Canvas* canvas : Canvas::rootCanvasesTopmostFirst()) {
+        if (canvas->isWorldSpace()) {
+            continue;
+        }
         if (canvas->isDrawnThroughCamera() && !canvas->pixelRect().contains(screenPoint)) {
             continue;
         }

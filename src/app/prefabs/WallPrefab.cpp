@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/math/Rotation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -111,12 +112,14 @@ engine::Text& answerText(engine::RectTransform& rect) {
 // The wall's screen. Nothing on it catches touches: the game gives the field its focus itself.
 void buildScreen(PlatformWall& wall) {
     engine::RectTransform& root = engine::RectTransform::create("Canvas", &wall.transform());
+    auto& canvas = root.gameObject().addComponent<engine::Canvas>();
+    // A panel standing above the gates in the scene; touches go through it to the race display.
+    // Placed after the mode is set: a canvas added as an overlay lays itself out over the screen.
+    canvas.renderMode = engine::RenderMode::WorldSpace;
     root.setLocalPosition(SCREEN_POSITION);
+    root.setLocalRotation(engine::Rotation::identity());
     root.setLocalScale(engine::Vec3(WallPrefab::SCREEN_SCALE));
     root.setSizeDelta({700, 450});
-    auto& canvas = root.gameObject().addComponent<engine::Canvas>();
-    // Below the race display, which must stay usable while walls show their screens.
-    canvas.sortingOrder = -100;
     wall.canvas = &canvas;
 
     auto& background =

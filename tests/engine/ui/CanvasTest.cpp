@@ -76,3 +76,27 @@ TEST_F(CanvasTest, TextQuadsTimesTheScaleFactorPlusThePositionLandOnTheScreen) {
     EXPECT_GT(word.preferredWidth(), 0);
     EXPECT_FLOAT_EQ(word.preferredHeight(), Font::defaultFont()->metrics(80).lineHeight());
 }
+
+TEST_F(CanvasTest, AWorldCanvasKeepsItsOwnPlaceAndSizeAndTakesNoTouches) {
+    Canvas& overlay = makeCanvas("Overlay");
+    makeImage("Below", overlay.transform(), {0, 0}, {2000, 3000});
+    RectTransform& panel = RectTransform::create("Panel", nullptr);
+    Canvas& world = panel.gameObject().addComponent<Canvas>();
+    world.renderMode = RenderMode::WorldSpace;
+    panel.setPosition({3, 1.5f, 20});
+    panel.setRotation(Rotation::identity());
+    panel.setLocalScale(Vec3(0.002f));
+    panel.setSizeDelta({700, 450});
+    Image& covering = makeImage("Covering", panel, {0, 0}, {700, 450});
+
+    EngineLoop::tick(1.0f / 60);
+
+    EXPECT_EQ(panel.position(), Vec3(3, 1.5f, 20));
+    EXPECT_EQ(panel.localScale(), Vec3(0.002f));
+    EXPECT_EQ(panel.sizeDelta(), Vec2(700, 450));
+    EXPECT_TRUE(world.isWorldSpace());
+    for (const RaycastResult& hit : EventSystem::raycastAll({270, 480})) {
+        EXPECT_NE(hit.gameObject.get(), &covering.gameObject());
+    }
+    EXPECT_FALSE(EventSystem::raycastAll({270, 480}).empty());
+}
