@@ -1,6 +1,7 @@
 #include "src/words/DataService.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/storage/Paths.h"
 #include "src/words/RecordTable.h"
 #include "src/words/StringCompare.h"
@@ -106,6 +107,14 @@ void boundedDistanceFunction(sqlite3_context* context, int, sqlite3_value** argu
         context, StringCompare::DamerauLevenshteinDistance(source, target, sqlite3_value_int(arguments[2])));
 }
 
+// RANDOM() in SQL draws from the engine's random stream instead of SQLite's own, so that the example
+// word picked with "ORDER BY RANDOM()" follows the run's seed like every other draw of the game.
+void seededRandomFunction(sqlite3_context* context, int, sqlite3_value**) {
+    const auto high = static_cast<std::uint32_t>(engine::Random::range(0, 1 << 30)) << 2;
+    const auto low = static_cast<std::uint32_t>(engine::Random::range(0, 1 << 30));
+    sqlite3_result_int64(context, static_cast<sqlite3_int64>((static_cast<std::uint64_t>(high) << 30) ^ low));
+}
+
 // Lists come back in the table's row order, which callers rely on (the first of two equally near
 // candidates wins). An index scan returns rows in the index's order instead, so the order is restored.
 template <class Record> void inRowOrder(std::vector<Record>& rows) {
@@ -173,6 +182,7 @@ void DataService::open(const fs::path& file) {
     databasePath = file;
     connection = std::make_unique<SQLite::Database>(databasePath, OPEN_FLAGS);
     connection->createFunction("DamerauLevenshteinDistance", 3, true, nullptr, boundedDistanceFunction);
+    connection->createFunction("RANDOM", 0, false, nullptr, seededRandomFunction);
 }
 
 std::unique_ptr<DataService> DataService::openFile(const fs::path& file) {

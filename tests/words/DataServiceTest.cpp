@@ -1,6 +1,7 @@
 #include "src/words/DataService.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "tests/words/WordsTestSupport.h"
 
 #include <SQLiteCpp/Database.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace lanes;
 using lanes::test::TempDir;
@@ -86,6 +88,24 @@ TEST_F(DataServiceTest, LetterPatternsIgnoreCaseAndNeverMatchEntriesBeginningWit
         ASSERT_TRUE(picked.has_value());
         EXPECT_TRUE(picked->Entry == "apple" || picked->Entry == "Avocado") << picked->Entry;
     }
+}
+
+TEST_F(DataServiceTest, TheRandomExampleWordFollowsTheGamesSeed) {
+    const int fruits = addCategory("Fruits");
+    for (const char* entry : {"Apple", "Apricot", "Avocado", "Acai", "Akee", "Ambarella", "Atemoya"}) {
+        addEntry(fruits, entry);
+    }
+    const auto draws = [&](std::uint64_t seed) {
+        engine::Random::initState(seed);
+        std::vector<std::string> picked;
+        for (int i = 0; i < 8; ++i) {
+            picked.push_back(service->getRandomCategoryEntry(fruits, 'A', 20).value().Entry);
+        }
+        return picked;
+    };
+    const auto first = draws(42);
+    EXPECT_EQ(draws(42), first);
+    EXPECT_NE(std::set<std::string>(first.begin(), first.end()).size(), 1u);
 }
 
 TEST_F(DataServiceTest, MaximumLengthCountsTheDisplayedCharactersSpacesIncluded) {
