@@ -1,7 +1,8 @@
+#include "src/app/AutoplayReporter.h"
+
 #include "engine/core/Time.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
-#include "src/app/AutoplayReporter.h"
 #include "src/game/GameController.h"
 #include "src/game/RoundController.h"
 #include "src/race/AISticky.h"
@@ -19,6 +20,8 @@ namespace lanes {
 namespace {
 
 constexpr const char* PLAYER = "You";
+// The bot hears the verdict of an answer two frames after the game opened the wall.
+constexpr int ANSWER_VERDICT_FRAMES = 3;
 
 GameController* game() {
     return GameController::instance.get();
@@ -60,6 +63,24 @@ int number(const std::string& digits) {
     }
 }
 
+// The wall the player stands at, whose category the analytics event names by its tag.
+const PlatformWall* playerWall() {
+    GameController* controller = game();
+    return controller && controller->playerCharacter ? controller->playerCharacter->currentWall.get()
+                                                     : nullptr;
+}
+
+int shownWallNumber() {
+    const PlatformWall* wall = playerWall();
+    return wall ? wall->wallNumber : 0;
+}
+
+std::string shownCategory(const std::string& tag, const std::string& letter) {
+    const PlatformWall* wall = playerWall();
+    const std::string title = wall && !wall->category.Title.empty() ? wall->category.Title : tag;
+    return fmt::format("{0} with {1}", title, letter);
+}
+
 const char* verdictText(AnswerVerdict verdict) {
     switch (verdict) {
     case AnswerVerdict::Accepted:
@@ -79,6 +100,9 @@ AutoplayReporter::AutoplayReporter(std::ostream& out,
     : out(out), analytics(std::move(analytics)) {}
 
 void AutoplayReporter::observe() {
+    if (pendingFramesLeft > 0 && --pendingFramesLeft == 0) {
+        flushPending();
+    }
     observeRound();
     observeState();
     observeRacers();
@@ -201,18 +225,31 @@ void AutoplayReporter::observeAnalytics() {
         const std::vector<std::string> parts = split(event.event);
         const std::string& name = parts.front();
         if (name == "categoryShown" && parts.size() >= 3) {
-            line(PLAYER, fmt::format("reached a wall: {0} with {1}", parts[1], parts[2]));
+            line(PLAYER,
+                 fmt::format("reached wall {0}: {1}", shownWallNumber(), shownCategory(parts[1], parts[2])));
         } else if (name == "wallCompleted" && parts.size() >= 3) {
-            line(PLAYER, fmt::format("opened wall {0}", number(parts[2])));
+            flushPending();
+            pendingPlayerLine = fmt::format("opened wall {0}", number(parts[2]));
+            pendingFramesLeft = ANSWER_VERDICT_FRAMES;
         } else if (name == "wallSkipped" && parts.size() >= 3) {
             line(PLAYER, fmt::format("skipped wall {0}", number(parts[2])));
         } else if (name == "roundCompleted" && parts.size() >= 2) {
+            flushPending();
             line(PLAYER,
                  fmt::format("won a place in the next round (round {0} completed)", number(parts[1])));
         } else if (name == "roundFailed" && parts.size() >= 2) {
+            flushPending();
             line(PLAYER, fmt::format("is out of the tournament (round {0} failed)", number(parts[1])));
         }
     }
+}
+
+void AutoplayReporter::flushPending() {
+    if (!pendingPlayerLine.empty()) {
+        line(PLAYER, pendingPlayerLine);
+    }
+    pendingPlayerLine.clear();
+    pendingFramesLeft = 0;
 }
 
 void AutoplayReporter::answerGiven(const BotAnswer& answer) {
@@ -222,6 +259,7 @@ void AutoplayReporter::answerGiven(const BotAnswer& answer) {
         what += fmt::format(" \"{0}\"", answer.accepted);
     }
     line(PLAYER, what);
+    flushPending();
 }
 
 void AutoplayReporter::skipTaken(int wallNumber, SkipKind kind) {
@@ -234,6 +272,7 @@ void AutoplayReporter::stalled(const std::string& waitedFor) {
 }
 
 void AutoplayReporter::printSummary(double realSeconds) {
+    flushPending();
     out << "=== Result ===\n";
     std::vector<const RacerView*> byPlace;
     for (const auto& [lane, view] : racers) {

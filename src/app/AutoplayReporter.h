@@ -52,6 +52,7 @@ private:
     void observeRacers();
     void observeAnalytics();
     void raceStarted();
+    void flushPending();
     void line(const std::string& who, const std::string& what);
     std::string clock() const;
 
@@ -64,7 +65,10 @@ private:
     bool raceRunning = false;
     // Racers of the current race by lane.
     std::map<int, RacerView> racers;
-    std::string playerName;
+    // The player's wall opened by an answer: told after the bot's answer, which the game hears
+    // first. Frames left before it is told anyway.
+    std::string pendingPlayerLine;
+    int pendingFramesLeft = 0;
 };
 
 } // namespace lanes

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/platform/HeadlessPlatform.h"
+#include "src/app/GameDriver.h"
+#include "src/services/RecordingAnalyticsBackend.h"
+#include "src/services/ScriptedAdNetwork.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace lanes::testing {
+
+// One boot of the real game in this process: a fresh data dir, the process-wide engine and service
+// state reset, the remote parameters and preferences given, a scripted advert network with adverts
+// ready, a recording analytics back end, a seeded random stream, the start scene loaded and a
+// headless platform attached. Everything is reset again when the session ends. The e2e fixture and
+// the race benchmark share it.
+class GameSession {
+public:
+    struct Options {
+        std::uint64_t seed = 1;
+        // Where the word database and the scene data come from.
+        std::filesystem::path packageDir;
+        // Off: the remote parameter RaceNewDuration is "0", so every race is drawn normally.
+        bool onboarding = false;
+        // Further remote parameters, as the publisher's configuration would deliver them.
+        std::map<std::string, std::string> remoteParameters;
+        // Preferences set before the game starts (debug overrides such as "DEBUG_inputType").
+        std::map<std::string, int> intPreferences;
+        std::map<std::string, std::string> stringPreferences;
+    };
+
+    explicit GameSession(const Options& options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    GameDriver& driver() { return *gameDriver; }
+    ScriptedAdNetwork& ads() { return *adNetwork; }
+    const RecordingAnalyticsBackend& analytics() const { return *recorder; }
+    const std::filesystem::path& dataDir() const { return data; }
+
+    // Resets the engine's and the services' process-wide state (scenes, hooks, time, input,
+    // physics, analytics, adverts, the player record).
+    static void resetProcessState();
+    // A new directory under the system's temporary folder.
+    static std::filesystem::path makeTempDir(const std::string& prefix);
+
+private:
+    static void writeRemoteConfig(const Options& options);
+
+    std::filesystem::path root;
+    std::filesystem::path data;
+    std::unique_ptr<engine::HeadlessPlatform> platform;
+    std::unique_ptr<GameDriver> gameDriver;
+    std::shared_ptr<ScriptedAdNetwork> adNetwork;
+    std::shared_ptr<RecordingAnalyticsBackend> recorder;
+};
+
+} // namespace lanes::testing
