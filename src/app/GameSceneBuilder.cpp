@@ -118,8 +118,8 @@ void buildInput() {
     LetterCirclePrefab::build();
 }
 
-// The in-race display with the start screen on its own canvas; the start screen's lock panel pays
-// into the display's diamond bar and unlocks by the display's kind of video button.
+// The in-race display with the start screen on its own canvas; the start screen's lock panel pays into the
+// display's diamond bar and unlocks by the display's kind of video button.
 void buildScreens(const Config& config) {
     StartScreenPrefab::Parts startScreen = StartScreenPrefab::build();
     startScreen.startCanvas.leagueInfoList = config.leagues;
@@ -175,8 +175,8 @@ void GameSceneBuilder::build(engine::Scene&) {
     buildScreens(config);
     CountdownPrefab::build(config.game.countdownNumberCurve, config.game.countdownTextCurve);
     buildRounds(config, mainCamera);
-    // The in-race display starts before the game flow, so the start screen is up when the flow
-    // builds its character-select character.
+    // The in-race display starts before the game flow, so the start screen is up when the flow builds its
+    // character-select character.
     buildGameController(config);
 }
 

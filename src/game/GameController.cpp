@@ -146,8 +146,7 @@ std::string GameController::positionToColorString(int position) {
     case 3:
         return "#CD7F32";
     default:
-        // The quotes belong to the value: the rich-text colour tag reads them as a
-        // colour name.
+        // The quotes belong to the value: the rich-text colour tag reads them as a colour name.
         return "\"black\"";
     }
 }
@@ -198,8 +197,7 @@ int GameController::tournamentPositionFor(const Round& current, const Round& nex
     if (lastRound) {
         return finalPosition;
     }
-    // Players who reach the next round are ahead; the player ranks among those
-    // who drop out here.
+    // Players who reach the next round are ahead; the player ranks among those who drop out here.
     return engine::Random::range(next.maxPlayersRemaining, current.minPlayersRemaining);
 }
 
@@ -273,8 +271,7 @@ void GameController::prepareGame(int numberOfPlayers) {
         startLetter = info.startLetter;
         categories = std::move(info.categories);
     }
-    // A tutorial level that could not be built leaves no categories: the race is
-    // drawn normally.
+    // A tutorial level that could not be built leaves no categories: the race is drawn normally.
     if (categories.empty()) {
         chooseLetterAndCategories();
     }
@@ -309,9 +306,8 @@ void GameController::createRacers(int numberOfPlayers) {
     const int chosenIndex = characterDatabase->getCharacterIndex(chosenSkin);
     const auto ais = aiDatabase->getRandomAIs(numberOfPlayers - 1);
 
-    // Pools for draws without repetition: every racer runs in its own style,
-    // every opponent wears its own skin (never the player's) and has its own
-    // behaviour.
+    // Pools for draws without repetition: every racer runs in its own style, every opponent wears its own
+    // skin (never the player's) and has its own behaviour.
     std::vector<int> runningStyles = indicesUpTo(RUNNING_STYLE_COUNT);
     std::vector<int> skins = indicesUpTo(static_cast<int>(stubs.size()));
     removeValue(skins, chosenIndex);
@@ -325,8 +321,7 @@ void GameController::createRacers(int numberOfPlayers) {
             LevelBuilder::instance->buildPlatform(lane, color, categories, startLetter, words);
         Character& racer = engine::Instantiate(characterTemplate, &laneRoot);
 
-        // A roster or behaviour list too short for the field repeats entries rather
-        // than fail.
+        // A roster or behaviour list too short for the field repeats entries rather than fail.
         if (skins.empty()) {
             skins = indicesUpTo(static_cast<int>(stubs.size()));
         }
@@ -454,8 +449,8 @@ void GameController::setEndPosition(int position) {
 
 void GameController::startEndGame() {
     gameState = GameState::EndGame;
-    // The bonus stage is a later stage of the game; until it takes over here, the
-    // advancing result is recorded at once, as the bonus stage's end would.
+    // The bonus stage is a later stage of the game; until it takes over here, the advancing result is
+    // recorded at once, as the bonus stage's end would.
     gameOver();
 }
 
@@ -630,9 +625,8 @@ void GameController::showOneTimeOfferIfPossible(bool ignoreFrequencyCheck) {
         !isOneTimeOfferDue(completed, oneTimeOfferFrequencyStartBias(), roundIntervalToShowOneTimeOffer())) {
         return;
     }
-    // The offer itself (its canvas and its skin) belongs to the results stage of
-    // the game, which asks characterDatabase->getOneTimeOfferToShow() when it
-    // presents it.
+    // The offer itself (its canvas and its skin) belongs to the results stage of the game, which asks
+    // characterDatabase->getOneTimeOfferToShow() when it presents it.
 }
 
 float GameController::getOneTimeOfferProgress() const {
@@ -686,8 +680,7 @@ void GameController::changeCharacter(int direction) {
     }
     characterSelectCharacterStub = &shown;
     if (!shown.isUnlocked()) {
-        // A locked skin is only previewed; the record keeps the last unlocked
-        // choice.
+        // A locked skin is only previewed; the record keeps the last unlocked choice.
         if (lockPivot) {
             lockPivot->showLockPivot(shown);
         }
@@ -750,8 +743,7 @@ engine::Routine GameController::spawnCharacterPlatformsRandomly(int platformCoun
         const float blue = engine::Random::range(0.0f, 1.0f);
         createCharacterPlatform(engine::Vec3(x, y, z), skin, engine::Color(red, green, blue, 1), false);
 
-        // At least one frame per platform, so the crowd grows visibly even on a
-        // slow frame.
+        // At least one frame per platform, so the crowd grows visibly even on a slow frame.
         float waited = 0;
         do {
             co_await engine::nextFrame();

@@ -27,8 +27,7 @@ void LeagueUnlockBox::showBox(const LeagueInfo& leagueInfo) {
 
 void LeagueUnlockBox::closeBox() {
     gameObject().setActive(false);
-    // A handler may add another while the box closes; only those present now are
-    // called.
+    // A handler may add another while the box closes; only those present now are called.
     const auto handlers = OnClose;
     for (const auto& handler : handlers) {
         if (handler) {

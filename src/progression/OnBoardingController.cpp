@@ -48,8 +48,7 @@ OnBoardingController::OnBoardingInfo OnBoardingController::startOnBoarding() {
     }
 
     OnBoardingInfo info;
-    // Each full pass through the list moves every level on to its next start
-    // letter.
+    // Each full pass through the list moves every level on to its next start letter.
     const auto pass = static_cast<std::size_t>(started / levelCount);
     const char letter = level.startLetters[pass % level.startLetters.size()];
     info.startLetter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));

@@ -60,8 +60,7 @@ void StartCanvas::show() {
     if (UiController::instance) {
         UiController::instance->showCanvas(canvasGroup, true, false);
     } else {
-        // Without the in-race display (tests, tools) the screen shows its own
-        // panel.
+        // Without the in-race display (tests, tools) the screen shows its own panel.
         canvasGroup->gameObject().setActive(true);
         canvasGroup->alpha = 1;
         canvasGroup->interactable = true;
@@ -102,8 +101,7 @@ void StartCanvas::updateLeaguePivot() {
     leagueButtonPrev->gameObject().setActive(index > 0);
     leagueButtonNext->gameObject().setActive(index < highestSelectableLeague());
 
-    // A lower league than the highest unlocked one has been won, so its best is
-    // first place.
+    // A lower league than the highest unlocked one has been won, so its best is first place.
     const auto& state = record();
     const int best = index == state.tournamentIndex ? state.bestPosition : 1;
     bestPositionText->text = bestPositionTextFor(best);
@@ -118,8 +116,7 @@ void StartCanvas::updateLeaguePivot() {
 }
 
 void StartCanvas::changeLeague(int direction) {
-    // The arrows only offer moves within the unlocked leagues; a direct call
-    // stays within them too.
+    // The arrows only offer moves within the unlocked leagues; a direct call stays within them too.
     selectedLeague() = std::clamp(selectedLeague() + direction, 0, highestSelectableLeague());
     updateLeaguePivot();
 }
