@@ -165,6 +165,35 @@ TEST_F(GameFlowTest, TheStartButtonCountsPlayersUpBuildsTheCrowdAndAnnouncesRoun
     EXPECT_EQ(rounds().remainingPlayers, players);
 }
 
+TEST_F(GameFlowTest, TheCrowdStandsOnTheSurfaceOfWaterThemesAndFloatsOverTheSky) {
+    struct Case {
+        int league;
+        bool flat;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}}) {
+        record().tournamentIndex = c.league;
+        bootGameScene();
+        game().startButtonPressed();
+        ASSERT_TRUE(runUntil([] { return LevelBuilder::instance->levelContainer->childCount() >= 151; }, 3));
+        float lowest = 0;
+        float highest = 0;
+        for (engine::Transform* tile : LevelBuilder::instance->levelContainer->children()) {
+            // The crowd stands from z = 5 on; the character's own tile and the surface lie at 0.
+            if (tile->localPosition().z >= 5) {
+                lowest = std::min(lowest, tile->localPosition().y);
+                highest = std::max(highest, tile->localPosition().y);
+            }
+        }
+        if (c.flat) {
+            EXPECT_EQ(lowest, 0);
+            EXPECT_EQ(highest, 0);
+        } else {
+            EXPECT_LT(lowest, -10);
+            EXPECT_GT(highest, 10);
+        }
+    }
+}
+
 TEST_F(GameFlowTest, TheCountdownNamesTheAdvancingPlacesThenCountsToTheStart) {
     bootGameScene();
     game().startButtonPressed();
