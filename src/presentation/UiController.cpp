@@ -313,20 +313,24 @@ void UiController::showBonusText(int bonus) {
     if (!bonusText) {
         return;
     }
+    stopBonusAnimation();
     if (bonus <= 1) {
-        // A pulse still running would keep a cleared text swollen for its next showing.
-        stopCoroutine(bonusRoutine);
-        bonusRoutine = {};
         bonusText->text.clear();
-        bonusText->transform().setLocalScale(engine::Vec3(1));
         return;
     }
     bonusText->text = fmt::format("Bonus\nx{0}", bonus);
-    if (!isActiveAndEnabled()) {
-        return;
+    if (isActiveAndEnabled()) {
+        bonusRoutine = startCoroutine(pulseBonus());
     }
+}
+
+void UiController::stopBonusAnimation() {
     stopCoroutine(bonusRoutine);
-    bonusRoutine = startCoroutine(pulseBonus());
+    bonusRoutine = {};
+    // A pulse or a collection cut short (the player types again during a wrong answer's red shrink)
+    // would leave the text swollen, shrunk or red for its next showing.
+    bonusText->transform().setLocalScale(engine::Vec3(1));
+    bonusText->color = BONUS_COLOR;
 }
 
 engine::Routine UiController::pulseBonus() {
@@ -347,11 +351,11 @@ void UiController::collectBonus(bool success) {
     if (!bonusText || bonusText->text.empty()) {
         return;
     }
+    stopBonusAnimation();
     if (!isActiveAndEnabled()) {
         bonusText->text.clear();
         return;
     }
-    stopCoroutine(bonusRoutine);
     bonusRoutine = startCoroutine(collectBonusRoutine(success));
 }
 

@@ -150,6 +150,8 @@ private:
     engine::Routine fadeCanvas(engine::Ref<engine::CanvasGroup> canvasGroup, bool show);
     engine::Routine flyLetters(std::string word);
     engine::Routine popFeedback();
+    // Stops the bonus's pulse or collection and puts the text back at its resting size and colour.
+    void stopBonusAnimation();
     engine::Routine pulseBonus();
     engine::Routine collectBonusRoutine(bool success);
 

@@ -140,6 +140,24 @@ TEST_F(UiDisplayTest, AFailedBonusTurnsRedShrinksAwayAndComesBackYellow) {
     EXPECT_EQ(bonus().color, yellow);
 }
 
+TEST_F(UiDisplayTest, TypingDuringAWrongAnswersRedShrinkShowsTheNextBonusInYellow) {
+    ui().showCanvas(ui().gameCanvasGroup, true, false);
+    const engine::Color yellow = bonus().color;
+    // The field emptied (no bonus), or a new word typed at once.
+    for (const int interruptingBonus : {0, 2}) {
+        ui().showBonusText(4);
+        runFor(0.3f);
+        ui().collectBonus(false);
+        runFor(0.2f);
+        ui().showBonusText(interruptingBonus);
+        ui().showBonusText(3);
+        runFor(0.6f);
+        EXPECT_EQ(bonus().text, "Bonus\nx3") << interruptingBonus;
+        EXPECT_EQ(bonus().color, yellow) << interruptingBonus;
+        EXPECT_FLOAT_EQ(bonusScale(), 1) << interruptingBonus;
+    }
+}
+
 TEST_F(UiDisplayTest, ACollectedBonusGrowsByHalfThenClears) {
     ui().showCanvas(ui().gameCanvasGroup, true, false);
     ui().showBonusText(2);
