@@ -3,6 +3,8 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/presentation/AnimateToPosition.h"
 #include "src/presentation/ProgressBar.h"
@@ -18,6 +20,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::FloatNear;
 
 class UiDisplayTest : public UiFixture {
 protected:
@@ -229,6 +232,28 @@ TEST_F(UiDisplayTest, TheExitButtonOpensTheBoxAndItsCancelClosesIt) {
     EXPECT_FLOAT_EQ(ui().exitBox->alpha, 1);
     click("ExitCancelButton");
     EXPECT_FALSE(ui().exitBox->gameObject().activeSelf());
+}
+
+TEST_F(UiDisplayTest, CheckpointsDivideTheBarEquallyAndOpponentMarkersSitSmallerBehindThePlayers) {
+    ProgressBar& bar = *ui().progressBar;
+    static_cast<engine::RectTransform&>(bar.transform()).setSizeDelta({400, 36});
+    bar.initialize(0);
+    EXPECT_TRUE(bar.checkpoints.empty());
+    bar.initialize(3);
+    std::vector<float> marks;
+    for (const auto& mark : bar.checkpoints) {
+        marks.push_back(mark->anchoredPosition().x);
+    }
+    EXPECT_THAT(marks, ElementsAre(FloatNear(100, 0.01f), FloatNear(200, 0.01f), FloatNear(300, 0.01f)));
+
+    const engine::Color playerColor{0.9f, 0.6f, 0, 1};
+    engine::Ref<PositionIndicator> player = bar.addPositionIndicator(playerColor, true);
+    engine::Ref<PositionIndicator> opponent = bar.addPositionIndicator(engine::Color::black(), false);
+    ASSERT_TRUE(player && opponent);
+    EXPECT_EQ(player->innerImage->color, playerColor);
+    EXPECT_FLOAT_EQ(opponent->transform().localScale().x, 0.8f * player->transform().localScale().x);
+    EXPECT_EQ(opponent->transform().getSiblingIndex(), 0) << "drawn first, under the player's";
+    EXPECT_EQ(bar.positionIndicators.size(), 2u);
 }
 
 TEST_F(UiDisplayTest, ResultsAreKeptPerRacerAndCleanUpResetsTheRound) {
