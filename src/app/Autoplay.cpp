@@ -1,13 +1,13 @@
+#include "src/app/Autoplay.h"
+
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/MainLoop.h"
-#include "src/app/Autoplay.h"
 #include "src/app/AutoplayReporter.h"
 #include "src/app/Bot.h"
 #include "src/app/GameDriver.h"
 #include "src/services/AnalyticsBackends.h"
-#include "src/services/RecordingAnalyticsBackend.h"
 
 #include <chrono>
 #include <iostream>
@@ -39,9 +39,8 @@ int Autoplay::run(engine::Platform& platform, const LaunchOptions& options) {
     engine::Log::setMinimumLevel(engine::LogLevel::Warning);
     engine::MainLoop::attach(platform);
 
-    auto analytics = std::make_shared<RecordingAnalyticsBackend>();
-    AnalyticsBackends::add(analytics);
-    AutoplayReporter reporter(std::cout, analytics);
+    AutoplayReporter reporter(std::cout);
+    AnalyticsBackends::add(reporter.analyticsFeed());
     GameDriver driver(platform, options.frames.value_or(GameDriver::NO_FRAME_LIMIT));
     driver.addFrameObserver([&reporter] { reporter.observe(); });
 

@@ -8,12 +8,13 @@
 #include "src/race/AISticky.h"
 #include "src/race/Character.h"
 #include "src/race/PlatformWall.h"
+#include "src/services/AnalyticsBackend.h"
 #include "src/services/AnalyticsBackends.h"
-#include "src/services/RecordingAnalyticsBackend.h"
 
 #include <algorithm>
 #include <fmt/format.h>
 #include <regex>
+#include <utility>
 #include <vector>
 
 namespace lanes {
@@ -95,9 +96,25 @@ const char* verdictText(AnswerVerdict verdict) {
 
 } // namespace
 
-AutoplayReporter::AutoplayReporter(std::ostream& out,
-                                   std::shared_ptr<const RecordingAnalyticsBackend> analytics)
-    : out(out), analytics(std::move(analytics)) {}
+// Holds the texts of the GameAnalytics design events that arrived since the view last looked.
+class AutoplayReporter::Feed : public AnalyticsBackend {
+public:
+    void send(const AnalyticsEvent& event) override {
+        if (event.backend == AnalyticsBackends::GAME_ANALYTICS && event.kind == "design") {
+            unread.push_back(event.event);
+        }
+    }
+    std::vector<std::string> take() { return std::exchange(unread, {}); }
+
+private:
+    std::vector<std::string> unread;
+};
+
+AutoplayReporter::AutoplayReporter(std::ostream& out) : out(out), feed(std::make_shared<Feed>()) {}
+
+std::shared_ptr<AnalyticsBackend> AutoplayReporter::analyticsFeed() const {
+    return feed;
+}
 
 void AutoplayReporter::observe() {
     if (pendingFramesLeft > 0 && --pendingFramesLeft == 0) {
@@ -213,16 +230,8 @@ void AutoplayReporter::observeRacers() {
 }
 
 void AutoplayReporter::observeAnalytics() {
-    if (!analytics) {
-        return;
-    }
-    const auto& events = analytics->events();
-    for (; analyticsRead < events.size(); ++analyticsRead) {
-        const AnalyticsEvent& event = events[analyticsRead];
-        if (event.backend != AnalyticsBackends::GAME_ANALYTICS || event.kind != "design") {
-            continue;
-        }
-        const std::vector<std::string> parts = split(event.event);
+    for (const std::string& text : feed->take()) {
+        const std::vector<std::string> parts = split(text);
         const std::string& name = parts.front();
         if (name == "categoryShown" && parts.size() >= 3) {
             line(PLAYER,

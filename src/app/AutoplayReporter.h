@@ -7,10 +7,11 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace lanes {
 
-class RecordingAnalyticsBackend;
+class AnalyticsBackend;
 
 // The live text view of an autoplayed game: one line per thing a spectator cares about, written
 // as it happens. It watches the game scene after every frame (round banners, the race's letter and
@@ -18,8 +19,12 @@ class RecordingAnalyticsBackend;
 // as the back ends receive them, and hears the bot's answers and skips.
 class AutoplayReporter {
 public:
-    // Writes to `out`; `analytics` is a back end installed to receive the game's events.
-    AutoplayReporter(std::ostream& out, std::shared_ptr<const RecordingAnalyticsBackend> analytics);
+    // Writes to `out`.
+    explicit AutoplayReporter(std::ostream& out);
+
+    // The back end to install (AnalyticsBackends::add) so that the view hears the race's events;
+    // it keeps only what the view has not read yet.
+    std::shared_ptr<AnalyticsBackend> analyticsFeed() const;
 
     // Looks at the game after a frame and reports what changed.
     void observe();
@@ -57,8 +62,8 @@ private:
     std::string clock() const;
 
     std::ostream& out;
-    std::shared_ptr<const RecordingAnalyticsBackend> analytics;
-    std::size_t analyticsRead = 0;
+    class Feed;
+    std::shared_ptr<Feed> feed;
     int roundNumber = 0;
     int stateSeen = -1;
     double raceStartTime = 0;

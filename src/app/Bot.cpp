@@ -1,9 +1,10 @@
+#include "src/app/Bot.h"
+
 #include "engine/input/KeyCode.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
-#include "src/app/Bot.h"
 #include "src/app/GameDriver.h"
 #include "src/game/GameController.h"
 #include "src/input/CircleLetter.h"
@@ -181,7 +182,7 @@ std::string Bot::chooseAnswer(const Category& category, char letter, bool typo, 
     if (wrongWord) {
         return wrongAnswer(category, letter);
     }
-    const std::vector<std::string> answers = knownAnswers(category, letter);
+    const std::vector<std::string>& answers = knownAnswers(category, letter);
     if (answers.empty()) {
         return {};
     }
@@ -395,41 +396,44 @@ bool Bot::takeSkipOffer(int wallNumber) {
     return driver.runUntilInputApplied();
 }
 
-std::vector<std::string> Bot::knownAnswers(const Category& category, char letter) const {
+const std::vector<std::string>& Bot::knownAnswers(const Category& category, char letter) {
+    // A person recalls the same words at every try; the database is asked once per category.
+    const auto key = std::make_pair(category.Id, letter);
+    if (const auto known = vocabulary.find(key); known != vocabulary.end()) {
+        return known->second;
+    }
     std::vector<std::string> answers;
-    if (!DatabaseController::instance) {
-        return answers;
-    }
-    const auto entries = DatabaseController::instance->getAllCategoryEntries(category, letter);
-    if (!entries) {
-        return answers;
-    }
-    for (const CategoryEntry& entry : *entries) {
-        answers.push_back(entry.Entry);
-    }
-    return answers;
-}
-
-std::string Bot::wrongAnswer(const Category& category, char letter) {
-    // A word of another of the race's categories is the mistake a person makes.
-    std::vector<std::string> candidates;
-    if (game() != nullptr) {
-        for (const Category& other : game()->categories) {
-            if (other.Id == category.Id) {
-                continue;
-            }
-            for (const std::string& word : knownAnswers(other, letter)) {
-                if (CategoryController::validateAnswer(category, upper(word)).empty()) {
-                    candidates.push_back(word);
-                }
+    if (DatabaseController::instance) {
+        if (const auto entries = DatabaseController::instance->getAllCategoryEntries(category, letter)) {
+            for (const CategoryEntry& entry : *entries) {
+                answers.push_back(entry.Entry);
             }
         }
     }
-    if (candidates.empty()) {
-        return std::string(1, letter) + "zzqx";
+    return vocabulary.emplace(key, std::move(answers)).first->second;
+}
+
+std::string Bot::wrongAnswer(const Category& category, char letter) {
+    // A word of another of the race's categories is the mistake a person makes; the few words that
+    // also fit this category are passed over.
+    constexpr int TRIES = 8;
+    std::vector<const std::vector<std::string>*> others;
+    if (game() != nullptr) {
+        for (const Category& other : game()->categories) {
+            if (other.Id != category.Id && !knownAnswers(other, letter).empty()) {
+                others.push_back(&knownAnswers(other, letter));
+            }
+        }
     }
-    std::uniform_int_distribution<std::size_t> pick(0, candidates.size() - 1);
-    return candidates[pick(random)];
+    for (int attempt = 0; attempt < TRIES && !others.empty(); ++attempt) {
+        const auto& words = *others[std::uniform_int_distribution<std::size_t>(0, others.size() - 1)(random)];
+        const std::string& word =
+            words[std::uniform_int_distribution<std::size_t>(0, words.size() - 1)(random)];
+        if (CategoryController::validateAnswer(category, upper(word)).empty()) {
+            return word;
+        }
+    }
+    return std::string(1, letter) + "zzqx";
 }
 
 } // namespace lanes

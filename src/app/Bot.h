@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lanes {
@@ -108,12 +110,14 @@ private:
                         const std::string& typed, std::size_t wordsBefore) const;
     bool useLetterCircle() const;
     bool takeSkipOffer(int wallNumber);
-    std::vector<std::string> knownAnswers(const Category& category, char letter) const;
+    const std::vector<std::string>& knownAnswers(const Category& category, char letter);
     std::string wrongAnswer(const Category& category, char letter);
 
     GameDriver& driver;
     BotProfile profile;
     std::mt19937_64 random;
+    // The answers the bot knows, by category id and letter.
+    std::map<std::pair<int, char>, std::vector<std::string>> vocabulary;
 };
 
 } // namespace lanes

@@ -59,7 +59,9 @@ GameSession::GameSession(const Options& options) : root(makeTempDir("lanes-game"
     adNetwork->setVideoReady(true);
     NorvikAdManager::Instance().setNetwork(adNetwork);
     recorder = std::make_shared<RecordingAnalyticsBackend>();
-    AnalyticsBackends::add(recorder);
+    if (options.recordAnalytics) {
+        AnalyticsBackends::add(recorder);
+    }
 
     Boot::registerScenes();
     engine::SceneManager::loadSceneImmediately(Boot::START_SCENE_INDEX);

@@ -15,9 +15,9 @@ namespace lanes::testing {
 
 // One boot of the real game in this process: a fresh data dir, the process-wide engine and service
 // state reset, the remote parameters and preferences given, a scripted advert network with adverts
-// ready, a recording analytics back end, a seeded random stream, the start scene loaded and a
-// headless platform attached. Everything is reset again when the session ends. The e2e fixture and
-// the race benchmark share it.
+// ready, a recording analytics back end (unless turned off), a seeded random stream, the start scene loaded
+// and a headless platform attached. Everything is reset again when the session ends. The e2e fixture and the
+// race benchmark share it.
 class GameSession {
 public:
     struct Options {
@@ -31,6 +31,8 @@ public:
         // Preferences set before the game starts (debug overrides such as "DEBUG_inputType").
         std::map<std::string, int> intPreferences;
         std::map<std::string, std::string> stringPreferences;
+        // Keep every analytics event in memory for analytics() (off for measurements).
+        bool recordAnalytics = true;
     };
 
     explicit GameSession(const Options& options);
