@@ -6,6 +6,7 @@
 #include "src/game/CountdownText.h"
 #include "src/game/GameController.h"
 #include "src/game/RoundController.h"
+#include "src/presentation/UiController.h"
 #include "src/race/Character.h"
 #include "src/words/Category.h"
 #include "tests/e2e/HeadlessGame.h"
@@ -57,6 +58,12 @@ TEST_F(HeadlessGame, TheCountdownPopsThreeTwoOneGoAndSettlesOnTheStartLetter) {
     driver().clickButton("StartCanvas/StartButton");
     ASSERT_TRUE(driver().runUntil([this] { return game().gameState == GameState::CountdownStarted; },
                                   RACE_START_TIMEOUT));
+    driver().frame();
+    EXPECT_EQ(
+        UiController::instance->positionText->text,
+        "Be <color=#FFD700>1st</color>, <color=#C0C0C0>2nd</color> or <color=#CD7F32>3rd</color> to pass "
+        "the round!")
+        << "round 1 of the standard tournament lets 3 of 5 through";
 
     std::vector<std::string> popped;
     std::size_t mostAtOnce = 0;
