@@ -22,6 +22,7 @@
 #include "src/services/NorvikUtils.h"
 #include "src/services/ReviewView.h"
 #include "src/services/ServicesConfig.h"
+#include "src/services/StaticOnlineParams.h"
 #include "src/words/ListHelper.h"
 
 #include <cstdlib>
@@ -100,7 +101,12 @@ void GameSession::resetProcessState() {
 }
 
 void GameSession::writeRemoteConfig(const Options& options) {
+    // A whole delivery, as the publisher's configuration sends it: every parameter at its default
+    // unless the test says otherwise.
     nlohmann::ordered_json remote = nlohmann::ordered_json::object();
+    for (const NorvikOnlineParam& parameter : StaticOnlineParams::all()) {
+        remote[parameter.Key] = parameter.DefaultValue;
+    }
     if (!options.onboarding) {
         remote["RaceNewDuration"] = "0";
     }
