@@ -5,12 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/storage/Paths.h"
 #include "src/app/Autoplay.h"
 #include "src/app/ConsoleInput.h"
 #include "src/app/GameSceneBuilder.h"
+#include "src/app/WindowLaunch.h"
 #include "src/game/StartScene.h"
 #include "src/services/NorvikManager.h"
 #include "src/services/NorvikUtils.h"
@@ -56,15 +56,17 @@ int Boot::run(const LaunchOptions& options) {
     engine::SceneManager::loadSceneImmediately(START_SCENE_INDEX);
 
     ConsoleInput::install(options.consoleCommands, /*readStandardInput=*/true);
-    engine::HeadlessPlatform platform(1.0f / 60.0f, options.realtime);
-    if (options.autoplay) {
-        return Autoplay::run(platform, options);
-    }
-    engine::MainLoop::Options loopOptions;
-    loopOptions.maxFrames = options.frames;
-    const auto frames = engine::MainLoop::run(platform, loopOptions);
-    engine::Log::info(fmt::format("Ran {0} frames", frames));
-    return 0;
+    // The window when there is a display (unless --headless), the headless platform otherwise.
+    return WindowLaunch::run(options, [&options](engine::Platform& platform) {
+        if (options.autoplay) {
+            return Autoplay::run(platform, options);
+        }
+        engine::MainLoop::Options loopOptions;
+        loopOptions.maxFrames = options.frames;
+        const auto frames = engine::MainLoop::run(platform, loopOptions);
+        engine::Log::info(fmt::format("Ran {0} frames", frames));
+        return 0;
+    });
 }
 
 } // namespace lanes

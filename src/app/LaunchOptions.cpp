@@ -35,6 +35,9 @@ ParsedLaunch parseLaunchOptions(int argc, char** argv) {
     app.add_option("--console", options.consoleCommands,
                    "Debug console commands to run after boot, separated by ';'")
         ->type_name("COMMANDS");
+    app.add_option("--screenshot", options.screenshot,
+                   "Save a PNG of the window when the run ends (use with --frames N)")
+        ->type_name("FILE");
     try {
         app.parse(argc, argv);
         options.skill = skills.at(CLI::detail::to_lower(skillName));

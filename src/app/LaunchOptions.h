@@ -20,6 +20,8 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> remoteConfig;
     std::string consoleCommands;
+    // A picture of the window saved when the run ends (after `frames`).
+    std::optional<std::filesystem::path> screenshot;
 };
 
 // The parsed options, or the exit code when parsing ended the run (--help, a bad option).

@@ -1,0 +1,146 @@
+#include "engine/sdl/GlRenderer.h"
+
+#include "engine/core/Transform.h"
+#include "engine/math/Rotation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/sdl/QuadBatch.h"
+#include "engine/sdl/SceneRenderer.h"
+#include "engine/sdl/TextRenderer.h"
+#include "engine/sdl/TextureLibrary.h"
+#include "engine/sdl/UiRenderer.h"
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <map>
+
+namespace engine {
+namespace {
+
+// Overlay canvases are flat, but their objects may stand a little in front or behind.
+constexpr float OVERLAY_DEPTH = 10000;
+constexpr float SAME_POSE = 1e-3f;
+const Color NO_CAMERA_COLOR{0.05f, 0.05f, 0.08f, 1};
+
+bool sameView(const Camera& camera, const CameraView& view) {
+    return glm::length(camera.transform().position() - view.position) < SAME_POSE &&
+           Rotation::angle(camera.transform().rotation(), view.rotation) < 0.05f &&
+           std::fabs(camera.fieldOfView - view.fieldOfView) < SAME_POSE;
+}
+
+// A camera's matrices rebuilt from what a canvas knows of it, for a canvas whose camera is not
+// one of the drawing cameras.
+Mat4 viewProjectionOf(const CameraView& view) {
+    const Mat4 pose = glm::translate(Mat4(1), view.position) * glm::mat4_cast(view.rotation);
+    const Mat4 eye = glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(pose);
+    const float aspect = view.pixelRect.height > 0 ? view.pixelRect.width / view.pixelRect.height : 1.0f;
+    return glm::perspective(glm::radians(view.fieldOfView), aspect, 0.3f, 1000.0f) * eye;
+}
+
+} // namespace
+
+GlRenderer::GlRenderer()
+    : quads(std::make_unique<QuadBatch>()), textures(std::make_unique<TextureLibrary>()),
+      text(std::make_unique<TextRenderer>(*quads)),
+      ui(std::make_unique<UiRenderer>(*quads, *text, *textures)),
+      scene(std::make_unique<SceneRenderer>(*quads, *ui, *textures)) {}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::render(int width, int height) {
+    quads->resetDrawCalls();
+    int meshes = 0;
+    scene->collect();
+    textures->forgetDeadTargets();
+
+    // Canvases drawn through a camera go with the camera whose view they follow, lowest first.
+    std::vector<Canvas*> topmostFirst = Canvas::rootCanvasesTopmostFirst();
+    std::vector<Canvas*> overlays;
+    std::map<const Camera*, std::vector<const Canvas*>> byCamera;
+    std::vector<std::pair<const Canvas*, CameraView>> unmatched;
+    // Drawn with the scene but following no camera: panels standing in the world.
+    std::vector<const Canvas*> inWorld;
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    for (auto it = topmostFirst.rbegin(); it != topmostFirst.rend(); ++it) {
+        Canvas* canvas = *it;
+        if (!canvas->isDrawnThroughCamera()) {
+            overlays.push_back(canvas);
+            continue;
+        }
+        std::optional<CameraView> view = canvas->worldCamera ? canvas->worldCamera() : std::nullopt;
+        if (!view) {
+            inWorld.push_back(canvas);
+            continue;
+        }
+        auto camera = std::find_if(cameras.begin(), cameras.end(),
+                                   [&](const Camera* c) { return !c->targetTexture && sameView(*c, *view); });
+        if (camera != cameras.end()) {
+            byCamera[*camera].push_back(canvas);
+        } else {
+            unmatched.emplace_back(canvas, *view);
+        }
+    }
+
+    for (const Camera* camera : cameras) {
+        if (camera->targetTexture) {
+            GlRenderTarget& target = textures->targetFor(*camera->targetTexture);
+            target.bind();
+            scene->drawCamera(*camera, camera->pixelRect(), {}, inWorld);
+            meshes += scene->meshDrawCalls();
+        }
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(NO_CAMERA_COLOR.r, NO_CAMERA_COLOR.g, NO_CAMERA_COLOR.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const Camera* camera : cameras) {
+        if (!camera->targetTexture) {
+            scene->drawCamera(*camera, camera->pixelRect(), byCamera[camera], inWorld);
+            meshes += scene->meshDrawCalls();
+        }
+    }
+
+    glViewport(0, 0, width, height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    for (const auto& [canvas, view] : unmatched) {
+        ui->drawCanvas(*canvas, viewProjectionOf(view), static_cast<float>(height));
+    }
+    glDisable(GL_DEPTH_TEST);
+    const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height),
+                                   -OVERLAY_DEPTH, OVERLAY_DEPTH);
+    for (const Canvas* canvas : overlays) {
+        ui->drawCanvas(*canvas, pixels, static_cast<float>(height));
+    }
+    glDepthMask(GL_TRUE);
+    drawCalls = quads->drawCalls() + meshes;
+}
+
+void GlRenderer::waitUntilDrawn() {
+    glFinish();
+}
+
+std::vector<std::uint8_t> GlRenderer::readPixels(int width, int height) {
+    const auto rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<std::uint8_t> topDown(bottomUp.size());
+    for (int row = 0; row < height; ++row) {
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(row)),
+                    rowBytes,
+                    topDown.begin() +
+                        static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(height - 1 - row)));
+    }
+    for (std::size_t alpha = 3; alpha < topDown.size(); alpha += 4) {
+        topDown[alpha] = 255;
+    }
+    return topDown;
+}
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class QuadBatch;
+class SceneRenderer;
+class TextRenderer;
+class TextureLibrary;
+class UiRenderer;
+
+// Draws a whole frame of the loaded scenes with OpenGL: first the cameras that draw into render
+// textures, then the cameras of the window by depth with the canvases drawn through them, then
+// the overlay canvases by sorting order. Needs a current OpenGL 3.3 core context for its whole
+// life; a shader that does not build stops the start-up with a message naming it.
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Draws the frame into the window's framebuffer of `width` by `height` pixels.
+    void render(int width, int height);
+    // The framebuffer's pixels as RGBA rows, top row first, fully opaque.
+    static std::vector<std::uint8_t> readPixels(int width, int height);
+    // Waits until everything drawn so far is on the framebuffer (benchmarks time whole frames).
+    static void waitUntilDrawn();
+
+    // Draw calls of interface quads and meshes in the last frame.
+    int lastDrawCalls() const { return drawCalls; }
+
+private:
+    std::unique_ptr<QuadBatch> quads;
+    std::unique_ptr<TextureLibrary> textures;
+    std::unique_ptr<TextRenderer> text;
+    std::unique_ptr<UiRenderer> ui;
+    std::unique_ptr<SceneRenderer> scene;
+    int drawCalls = 0;
+};
+
+} // namespace engine

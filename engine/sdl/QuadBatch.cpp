@@ -1,0 +1,99 @@
+#include "engine/sdl/QuadBatch.h"
+
+#include "engine/sdl/GlTexture.h"
+#include "engine/sdl/ShaderSources.h"
+
+#include <cstddef>
+#include <epoxy/gl.h>
+
+namespace engine {
+namespace {
+
+void attribute(GLuint index, GLint size, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(QuadVertex)),
+                          reinterpret_cast<const void*>(offset));
+}
+
+} // namespace
+
+QuadBatch::QuadBatch() : shader("quad", ShaderSources::QUAD_VERTEX, ShaderSources::QUAD_FRAGMENT) {
+    glGenVertexArrays(1, &vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    attribute(0, 3, offsetof(QuadVertex, position));
+    attribute(1, 2, offsetof(QuadVertex, uv));
+    attribute(2, 2, offsetof(QuadVertex, local));
+    attribute(3, 4, offsetof(QuadVertex, color));
+    attribute(4, 4, offsetof(QuadVertex, shape));
+    attribute(5, 4, offsetof(QuadVertex, fill));
+    attribute(6, 1, offsetof(QuadVertex, textureMode));
+    glBindVertexArray(0);
+    static_assert(sizeof(Color) == 4 * sizeof(float), "colours go to the GPU as four floats");
+}
+
+QuadBatch::~QuadBatch() {
+    glDeleteBuffers(1, &vertexBuffer);
+    glDeleteVertexArrays(1, &vertexArray);
+}
+
+void QuadBatch::begin(const Mat4& viewProjection) {
+    flush();
+    projection = viewProjection;
+}
+
+void QuadBatch::add(const std::array<QuadVertex, 4>& corners, const GlTexture* texture, QuadBlend blend) {
+    const bool coverage = texture != nullptr && texture->format() == GlTexture::Format::Coverage;
+    const GlTexture*& slot = coverage ? currentCoverageTexture : currentColorTexture;
+    if (!vertices.empty() &&
+        (blend != currentBlend || (texture != nullptr && slot != nullptr && slot != texture))) {
+        flush();
+    }
+    if (texture != nullptr) {
+        slot = texture;
+    }
+    currentBlend = blend;
+    const float mode = texture == nullptr ? 0.0f : coverage ? 2.0f : 1.0f;
+    for (std::size_t i : {0, 1, 2, 0, 2, 3}) {
+        vertices.push_back(corners[i]);
+        vertices.back().textureMode = mode;
+    }
+}
+
+void QuadBatch::flush() {
+    if (vertices.empty()) {
+        return;
+    }
+    shader.use();
+    shader.set("uViewProjection", projection);
+    if (currentColorTexture != nullptr) {
+        currentColorTexture->bind(0);
+    }
+    if (currentCoverageTexture != nullptr) {
+        currentCoverageTexture->bind(1);
+    }
+    shader.set("uTexture", 0);
+    shader.set("uCoverage", 1);
+    // Flat quads are seen from both sides.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    if (currentBlend == QuadBlend::Additive) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    // A fresh store each time lets the driver keep drawing from the previous one meanwhile.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    glBindVertexArray(0);
+    ++calls;
+    vertices.clear();
+    currentColorTexture = nullptr;
+    currentCoverageTexture = nullptr;
+}
+
+} // namespace engine

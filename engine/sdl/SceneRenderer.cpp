@@ -1,0 +1,473 @@
+#include "engine/sdl/SceneRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/sdl/GlTexture.h"
+#include "engine/sdl/QuadBatch.h"
+#include "engine/sdl/ShaderSources.h"
+#include "engine/sdl/SpriteLibrary.h"
+#include "engine/sdl/TextureLibrary.h"
+#include "engine/sdl/UiRenderer.h"
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+
+namespace engine {
+namespace {
+
+// Sky colours of a sky material that leaves them unset.
+constexpr Color DEFAULT_SKY_TINT{0.5f, 0.5f, 0.5f, 1};
+constexpr Color DEFAULT_GROUND_COLOR{0.37f, 0.35f, 0.34f, 1};
+
+// A scene without lights still shows its shapes: a soft light from above, behind the viewer.
+const Vec3 DEFAULT_LIGHT_TOWARDS = glm::normalize(Vec3(-0.3f, 0.85f, -0.45f));
+constexpr Color DEFAULT_LIGHT_COLOR{0.85f, 0.85f, 0.85f, 1};
+
+// Round shapes drawn smaller than this many pixels across use their coarse mesh.
+constexpr float COARSE_BELOW_PIXELS = 40;
+
+const Material& defaultMaterial() {
+    static const Material material("Default", ShaderKind::Standard, Color::white());
+    return material;
+}
+
+bool seenBy(const Camera& camera, const Component& component) {
+    const int layer = component.gameObject().layer();
+    return layer < 0 || layer > 31 || (camera.cullingMask & (1 << layer)) != 0;
+}
+
+bool drawable(const Component& component) {
+    return component.enabled() && !component.isDestroyPending() && !component.gameObject().isDestroyPending();
+}
+
+bool onCanvas(const Component& component) {
+    const Canvas* canvas = component.gameObject().getComponentInParent<Canvas>();
+    return canvas != nullptr && canvas->enabled();
+}
+
+Color times(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+void clearTo(const Color& color, GLbitfield extra) {
+    glClearColor(color.r, color.g, color.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | extra);
+}
+
+// Four corners of a flat square of half side `half` about `center`, spanned by `right` and `up`,
+// as soft round dots unless a texture gives their picture.
+std::array<QuadVertex, 4> billboard(Vec3 center, Vec3 right, Vec3 up, float half, const Color& color,
+                                    bool round) {
+    const std::array<Vec2, 4> signs{Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)};
+    std::array<QuadVertex, 4> corners;
+    for (std::size_t i = 0; i < signs.size(); ++i) {
+        corners[i].position = center + right * (signs[i].x * half) + up * (signs[i].y * half);
+        corners[i].uv = (signs[i] + Vec2(1)) / 2.0f;
+        corners[i].local = signs[i] * half;
+        corners[i].color = color;
+        corners[i].shape = round ? Vec4(static_cast<float>(SpriteShape::Ellipse), 0, half, half) : Vec4(0);
+    }
+    return corners;
+}
+
+} // namespace
+
+SceneRenderer::SceneRenderer(QuadBatch& batch, UiRenderer& ui, TextureLibrary& textures)
+    : quads(batch), uiRenderer(ui), library(textures),
+      meshShader("mesh", ShaderSources::MESH_VERTEX, ShaderSources::MESH_FRAGMENT),
+      skyShader("sky", ShaderSources::SKY_VERTEX, ShaderSources::SKY_FRAGMENT) {
+    glGenVertexArrays(1, &emptyVertexArray);
+}
+
+SceneRenderer::~SceneRenderer() {
+    glDeleteVertexArrays(1, &emptyVertexArray);
+}
+
+void SceneRenderer::collect() {
+    meshRenderers.clear();
+    sprites.clear();
+    particleSystems.clear();
+    textMeshes.clear();
+    lights.clear();
+    for (Scene* scene : Scene::loadedScenes()) {
+        for (GameObject* root : scene->rootGameObjects()) {
+            for (Component* component : root->getComponentsInChildren<Component>()) {
+                if (!drawable(*component)) {
+                    continue;
+                }
+                if (auto* mesh = dynamic_cast<const MeshRenderer*>(component)) {
+                    meshRenderers.push_back(mesh);
+                } else if (auto* sprite = dynamic_cast<const SpriteRenderer*>(component)) {
+                    sprites.push_back(sprite);
+                } else if (auto* particles = dynamic_cast<const ParticleSystem*>(component)) {
+                    particleSystems.push_back(particles);
+                } else if (auto* text = dynamic_cast<const TextMesh*>(component)) {
+                    // Texts on a canvas are drawn with their canvas.
+                    if (!onCanvas(*text)) {
+                        textMeshes.push_back(text);
+                    }
+                } else if (auto* light = dynamic_cast<const Light*>(component)) {
+                    lights.push_back(light);
+                }
+            }
+        }
+    }
+    // Directional lights first, then the strongest, for the few the shader takes.
+    std::stable_sort(lights.begin(), lights.end(), [](const Light* a, const Light* b) {
+        if ((a->type == LightType::Directional) != (b->type == LightType::Directional)) {
+            return a->type == LightType::Directional;
+        }
+        return a->intensity > b->intensity;
+    });
+}
+
+bool SceneRenderer::isSeeThrough(const Material& material) {
+    switch (material.shader) {
+    case ShaderKind::Transparent:
+    case ShaderKind::Additive:
+    case ShaderKind::Sprite:
+    case ShaderKind::Text:
+        return true;
+    default:
+        // A faded solid material fades on screen too, rather than staying solid.
+        return material.color().a < 0.999f;
+    }
+}
+
+const GlMesh* SceneRenderer::meshFor(PrimitiveMesh mesh, bool coarse) {
+    if (mesh == PrimitiveMesh::None) {
+        return nullptr;
+    }
+    const auto key = std::make_pair(mesh, coarse);
+    auto found = meshes.find(key);
+    if (found == meshes.end()) {
+        found = meshes.emplace(key, std::make_unique<GlMesh>(PrimitiveMeshes::build(mesh, coarse))).first;
+    }
+    return found->second.get();
+}
+
+bool SceneRenderer::looksSmall(const MeshItem& item) const {
+    if (!PrimitiveMeshes::hasDetail(item.renderer->mesh)) {
+        return false;
+    }
+    const float size = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                                 glm::length(Vec3(item.model[2]))});
+    if (cameraOrthographic) {
+        return size * pixelsAtUnitDistance < COARSE_BELOW_PIXELS;
+    }
+    const float depth = -(cameraView * item.model[3]).z;
+    return depth > 0 && size * pixelsAtUnitDistance / depth < COARSE_BELOW_PIXELS;
+}
+
+void SceneRenderer::clear(const Camera& camera, const Mat4& viewProjection) {
+    switch (camera.clearFlags) {
+    case CameraClearFlags::Skybox: {
+        std::shared_ptr<Material> sky = RenderSettings::skybox();
+        if (!sky || sky->shader != ShaderKind::Skybox) {
+            clearTo(sky ? sky->color() : camera.backgroundColor, GL_DEPTH_BUFFER_BIT);
+            return;
+        }
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        skyShader.use();
+        skyShader.set("uInverseViewProjection", glm::inverse(viewProjection));
+        skyShader.set("uSkyTint", sky->hasColor("_SkyTint") ? sky->getColor("_SkyTint") : DEFAULT_SKY_TINT);
+        skyShader.set("uGroundColor",
+                      sky->hasColor("_GroundColor") ? sky->getColor("_GroundColor") : DEFAULT_GROUND_COLOR);
+        skyShader.set("uExposure", sky->hasFloat("_Exposure") ? sky->getFloat("_Exposure") : 1.0f);
+        glBindVertexArray(emptyVertexArray);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        return;
+    }
+    case CameraClearFlags::SolidColor:
+        clearTo(camera.backgroundColor, GL_DEPTH_BUFFER_BIT);
+        return;
+    case CameraClearFlags::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        return;
+    case CameraClearFlags::Nothing:
+        return;
+    }
+}
+
+void SceneRenderer::setUpLights() {
+    std::array<Vec4, ShaderSources::MAX_LIGHTS> vectors{};
+    std::array<Vec4, ShaderSources::MAX_LIGHTS> colors{};
+    int count = 0;
+    for (const Light* light : lights) {
+        if (count == ShaderSources::MAX_LIGHTS) {
+            break;
+        }
+        const Color tint = light->color;
+        const Vec3 rgb = Vec3(tint.r, tint.g, tint.b) * light->intensity;
+        if (light->type == LightType::Directional) {
+            vectors[count] = Vec4(-light->transform().forward(), 0);
+        } else {
+            // Spot lights light as point lights: close enough for a few lamps.
+            vectors[count] = Vec4(light->transform().position(), 1);
+        }
+        colors[count] = Vec4(rgb, light->range);
+        ++count;
+    }
+    if (count == 0) {
+        vectors[0] = Vec4(DEFAULT_LIGHT_TOWARDS, 0);
+        colors[0] = Vec4(DEFAULT_LIGHT_COLOR.r, DEFAULT_LIGHT_COLOR.g, DEFAULT_LIGHT_COLOR.b, 0);
+        count = 1;
+    }
+    const Color ambient = RenderSettings::ambientLight();
+    meshShader.use();
+    meshShader.set("uAmbient", Vec3(ambient.r, ambient.g, ambient.b));
+    meshShader.set("uLightCount", count);
+    meshShader.set("uLightVector", vectors.data(), ShaderSources::MAX_LIGHTS);
+    meshShader.set("uLightColor", colors.data(), ShaderSources::MAX_LIGHTS);
+}
+
+SceneRenderer::MeshBatch SceneRenderer::batchOf(const MeshItem& item) {
+    const Material& material = *item.material;
+    return {item.renderer->mesh, looksSmall(item), material.shader == ShaderKind::Standard,
+            library.find(material.mainTexture), glm::determinant(glm::mat3(item.model)) < 0};
+}
+
+MeshInstance SceneRenderer::instanceOf(const MeshItem& item) {
+    const Material& material = *item.material;
+    MeshInstance instance;
+    instance.model = item.model;
+    instance.normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+    instance.color = material.color();
+    instance.uvTransform = Vec4(material.mainTextureScale, material.mainTextureOffset);
+    if (material.shader == ShaderKind::SplitColor) {
+        instance.split = {material.getFloat("_SplitColorY"), 1};
+    }
+    return instance;
+}
+
+void SceneRenderer::drawMeshes(const MeshBatch& batch, const std::vector<MeshInstance>& instances,
+                               const Mat4& viewProjection, Blending blending) {
+    const GlMesh* mesh = meshFor(batch.mesh, batch.coarse);
+    if (mesh == nullptr || instances.empty()) {
+        return;
+    }
+    meshShader.use();
+    meshShader.set("uViewProjection", viewProjection);
+    meshShader.set("uLit", batch.lit ? 1 : 0);
+    meshShader.set("uTextured", batch.texture != nullptr ? 1 : 0);
+    if (batch.texture != nullptr) {
+        batch.texture->bind(0);
+        meshShader.set("uTexture", 0);
+    }
+    meshShader.set("uHeightRange", PrimitiveMeshes::heightRange(batch.mesh));
+    if (blending == Blending::None) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        if (blending == Blending::Additive) {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        } else {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Our eye space is mirrored against OpenGL's, so outward faces turn clockwise on screen; a
+    // mirrored object turns them back.
+    glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+    mesh->draw(instances);
+    drawnMeshes += static_cast<int>(instances.size());
+    ++meshCalls;
+}
+
+void SceneRenderer::drawSprite(const SpriteRenderer& sprite) {
+    const Mat4 model = sprite.transform().localToWorldMatrix();
+    const std::shared_ptr<Material> material = sprite.sharedMaterial();
+    const Color color = material ? times(sprite.color, material->color()) : sprite.color;
+    const SpriteLook look = SpriteLibrary::lookOf(sprite.sprite);
+    const GlTexture* texture = library.find(sprite.sprite);
+    const Vec2 half = sprite.size / 2.0f;
+    const float radius = SpriteLibrary::cornerRadius(look, sprite.size.x, sprite.size.y);
+    const std::array<Vec2, 4> signs{Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)};
+    std::array<QuadVertex, 4> corners;
+    for (std::size_t i = 0; i < signs.size(); ++i) {
+        const Vec2 local = signs[i] * half;
+        corners[i].position = Vec3(model * Vec4(local, 0, 1));
+        Vec2 uv = (signs[i] + Vec2(1)) / 2.0f;
+        if (sprite.flipX) {
+            uv.x = 1 - uv.x;
+        }
+        if (sprite.flipY) {
+            uv.y = 1 - uv.y;
+        }
+        corners[i].uv = uv;
+        corners[i].local = local;
+        corners[i].color = color;
+        corners[i].shape = Vec4(static_cast<float>(look.shape), radius, std::abs(half.x), std::abs(half.y));
+    }
+    const bool additive = material && material->shader == ShaderKind::Additive;
+    quads.add(corners, texture, additive ? QuadBlend::Additive : QuadBlend::Alpha);
+}
+
+void SceneRenderer::drawParticles(const ParticleSystem& particles, const Camera& camera) {
+    const Material* material = particles.material.get();
+    const Color base = material ? material->color() : Color::white();
+    const QuadBlend blend =
+        material && material->shader == ShaderKind::Additive ? QuadBlend::Additive : QuadBlend::Alpha;
+    const GlTexture* texture = material ? library.find(material->mainTexture) : nullptr;
+    const Vec3 right = camera.transform().right();
+    const Vec3 up = camera.transform().up();
+    const Mat4 model = particles.transform().localToWorldMatrix();
+    const bool local = particles.simulationSpace == ParticleSimulationSpace::Local;
+    for (const Particle& particle : particles.particles()) {
+        const Vec3 center = local ? Vec3(model * Vec4(particle.position, 1)) : particle.position;
+        quads.add(
+            billboard(center, right, up, particle.size / 2, times(particle.color, base), texture == nullptr),
+            texture, blend);
+    }
+}
+
+void SceneRenderer::drawCamera(const Camera& camera, Vec4 viewport,
+                               const std::vector<const Canvas*>& cameraCanvases,
+                               const std::vector<const Canvas*>& worldCanvases) {
+    drawnMeshes = 0;
+    meshCalls = 0;
+    const auto x = static_cast<GLint>(viewport.x);
+    const auto y = static_cast<GLint>(viewport.y);
+    const auto width = std::max(static_cast<GLsizei>(viewport.z), 1);
+    const auto height = std::max(static_cast<GLsizei>(viewport.w), 1);
+    glViewport(x, y, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+
+    const Mat4 view = camera.viewMatrix();
+    const Mat4 viewProjection = camera.projectionMatrix() * view;
+    cameraView = view;
+    cameraOrthographic = camera.orthographic;
+    pixelsAtUnitDistance = camera.orthographic
+                               ? viewport.w / (2 * std::max(camera.orthographicSize, 1e-4f))
+                               : viewport.w / (2 * std::tan(glm::radians(camera.fieldOfView) / 2));
+    clear(camera, viewProjection);
+    setUpLights();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    auto eyeDepth = [&view](const Vec3& world) { return (view * Vec4(world, 1)).z; };
+
+    std::vector<Transparent> later;
+    std::map<MeshBatch, std::vector<MeshInstance>> opaque;
+    for (const MeshRenderer* renderer : meshRenderers) {
+        if (!seenBy(camera, *renderer)) {
+            continue;
+        }
+        const Mat4 model = renderer->transform().localToWorldMatrix();
+        std::vector<const Material*> slots;
+        for (const auto& material : renderer->sharedMaterials()) {
+            if (material) {
+                slots.push_back(material.get());
+            }
+        }
+        if (slots.empty()) {
+            slots.push_back(&defaultMaterial());
+        }
+        for (const Material* material : slots) {
+            const MeshItem item{renderer, material, model};
+            if (isSeeThrough(*material)) {
+                later.push_back({Transparent::Kind::Mesh, renderer, item, eyeDepth(Vec3(model[3])),
+                                 renderer->sortingOrder});
+            } else {
+                opaque[batchOf(item)].push_back(instanceOf(item));
+            }
+        }
+    }
+    for (const auto& [batch, instances] : opaque) {
+        drawMeshes(batch, instances, viewProjection, Blending::None);
+    }
+    for (const SpriteRenderer* sprite : sprites) {
+        if (seenBy(camera, *sprite)) {
+            later.push_back({Transparent::Kind::Sprite,
+                             sprite,
+                             {},
+                             eyeDepth(sprite->transform().position()),
+                             sprite->sortingOrder});
+        }
+    }
+    for (const ParticleSystem* particles : particleSystems) {
+        if (seenBy(camera, *particles) && particles->particleCount() > 0) {
+            later.push_back({Transparent::Kind::Particles,
+                             particles,
+                             {},
+                             eyeDepth(particles->transform().position()),
+                             0});
+        }
+    }
+    for (const TextMesh* text : textMeshes) {
+        if (seenBy(camera, *text)) {
+            later.push_back({Transparent::Kind::Text, text, {}, eyeDepth(text->transform().position()), 0});
+        }
+    }
+    for (const Canvas* canvas : worldCanvases) {
+        if (seenBy(camera, *canvas)) {
+            later.push_back({Transparent::Kind::Canvas,
+                             canvas,
+                             {},
+                             eyeDepth(canvas->transform().position()),
+                             canvas->sortingOrder});
+        }
+    }
+    // OpenGL's eye space looks down -z: the farthest has the lowest z and is drawn first.
+    std::stable_sort(later.begin(), later.end(), [](const Transparent& a, const Transparent& b) {
+        if (a.sortingOrder != b.sortingOrder) {
+            return a.sortingOrder < b.sortingOrder;
+        }
+        return a.eyeDepth < b.eyeDepth;
+    });
+
+    glDepthMask(GL_FALSE);
+    quads.begin(viewProjection);
+    for (const Transparent& item : later) {
+        switch (item.kind) {
+        case Transparent::Kind::Mesh:
+            quads.flush();
+            drawMeshes(batchOf(item.mesh), {instanceOf(item.mesh)}, viewProjection,
+                       item.mesh.material->shader == ShaderKind::Additive ? Blending::Additive
+                                                                          : Blending::Alpha);
+            break;
+        case Transparent::Kind::Sprite:
+            drawSprite(*static_cast<const SpriteRenderer*>(item.item));
+            break;
+        case Transparent::Kind::Particles:
+            drawParticles(*static_cast<const ParticleSystem*>(item.item), camera);
+            break;
+        case Transparent::Kind::Text:
+            uiRenderer.drawTextMesh(*static_cast<const TextMesh*>(item.item), viewProjection, viewport.w);
+            break;
+        case Transparent::Kind::Canvas:
+            uiRenderer.drawCanvas(*static_cast<const Canvas*>(item.item), viewProjection, viewport.w);
+            quads.begin(viewProjection);
+            break;
+        }
+    }
+    quads.flush();
+
+    for (const Canvas* canvas : cameraCanvases) {
+        uiRenderer.drawCanvas(*canvas, viewProjection, viewport.w);
+    }
+    quads.flush();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+} // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "engine/math/Vec.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/sdl/GlMesh.h"
+#include "engine/sdl/GlShader.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class GlTexture;
+class Light;
+class Material;
+class ParticleSystem;
+class QuadBatch;
+class SpriteRenderer;
+class TextMesh;
+class TextureLibrary;
+class UiRenderer;
+
+// Draws what the loaded scenes hold as a camera sees it: the sky or clear colour, opaque meshes
+// lit by the scene's lights (lambert with the ambient light), then see-through meshes, sprites,
+// particles and 3D texts from the farthest to the nearest, then the canvases drawn through that
+// camera. Needs a current GL context for its whole life.
+class SceneRenderer {
+public:
+    SceneRenderer(QuadBatch& batch, UiRenderer& ui, TextureLibrary& textures);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Gathers the frame's drawn components of every loaded scene; call once per frame before
+    // drawing cameras.
+    void collect();
+    // Draws the frame as `camera` sees it into `viewport` (x, y, width, height in pixels) of the
+    // bound target: the scene with `worldCanvases` (root canvases standing in the scene) among its
+    // see-through things, then `cameraCanvases` (root canvases drawn through this camera, lowest
+    // first).
+    void drawCamera(const Camera& camera, Vec4 viewport, const std::vector<const Canvas*>& cameraCanvases,
+                    const std::vector<const Canvas*>& worldCanvases);
+
+    // Meshes drawn, and the draw calls they took, in the last drawCamera call.
+    int meshesDrawn() const { return drawnMeshes; }
+    int meshDrawCalls() const { return meshCalls; }
+
+private:
+    struct MeshItem {
+        const MeshRenderer* renderer;
+        const Material* material;
+        Mat4 model;
+    };
+    struct Transparent {
+        enum class Kind { Mesh, Sprite, Particles, Text, Canvas } kind;
+        const void* item;
+        MeshItem mesh;
+        float eyeDepth;
+        int sortingOrder;
+    };
+
+    // Copies of one mesh that draw in one call: same shape, shading, texture and handedness.
+    struct MeshBatch {
+        PrimitiveMesh mesh;
+        bool coarse;
+        bool lit;
+        const GlTexture* texture;
+        bool mirrored;
+        auto operator<=>(const MeshBatch&) const = default;
+    };
+    enum class Blending { None, Alpha, Additive };
+
+    void clear(const Camera& camera, const Mat4& viewProjection);
+    void setUpLights();
+    MeshBatch batchOf(const MeshItem& item);
+    static MeshInstance instanceOf(const MeshItem& item);
+    void drawMeshes(const MeshBatch& batch, const std::vector<MeshInstance>& instances,
+                    const Mat4& viewProjection, Blending blending);
+    void drawSprite(const SpriteRenderer& sprite);
+    void drawParticles(const ParticleSystem& particles, const Camera& camera);
+    const GlMesh* meshFor(PrimitiveMesh mesh, bool coarse);
+    // True when the item shows so small in the current camera that its coarse mesh looks the same.
+    bool looksSmall(const MeshItem& item) const;
+    static bool isSeeThrough(const Material& material);
+
+    QuadBatch& quads;
+    UiRenderer& uiRenderer;
+    TextureLibrary& library;
+    GlShader meshShader;
+    GlShader skyShader;
+    unsigned emptyVertexArray = 0;
+    std::map<std::pair<PrimitiveMesh, bool>, std::unique_ptr<GlMesh>> meshes;
+    // Of the camera being drawn: its view and how many pixels one unit covers one unit away.
+    Mat4 cameraView{1};
+    float pixelsAtUnitDistance = 1;
+    bool cameraOrthographic = false;
+
+    std::vector<const MeshRenderer*> meshRenderers;
+    std::vector<const SpriteRenderer*> sprites;
+    std::vector<const ParticleSystem*> particleSystems;
+    std::vector<const TextMesh*> textMeshes;
+    std::vector<const Light*> lights;
+    int drawnMeshes = 0;
+    int meshCalls = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,231 @@
+#include "engine/sdl/ShaderSources.h"
+
+namespace engine {
+
+const char* const ShaderSources::MESH_VERTEX = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+// One copy of the mesh: its placement, colour, texture placement and split.
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iUvTransform;
+layout(location = 12) in vec2 iSplit;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out float vLocalY;
+flat out vec4 vColor;
+flat out vec2 vSplit;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+    vLocalY = aPosition.y;
+    vColor = iColor;
+    vSplit = iSplit;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const ShaderSources::MESH_FRAGMENT = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in float vLocalY;
+flat in vec4 vColor;
+flat in vec2 vSplit;
+uniform int uLit;
+uniform int uTextured;
+uniform sampler2D uTexture;
+uniform vec2 uHeightRange;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+// xyz: direction towards a directional light, or a point light's position; w: 0 directional, 1 point.
+uniform vec4 uLightVector[4];
+// rgb: colour times intensity; w: range of a point light.
+uniform vec4 uLightColor[4];
+out vec4 outColor;
+void main() {
+    vec4 color = vColor;
+    if (uTextured == 1) {
+        color *= texture(uTexture, vUv);
+    }
+    if (vSplit.y > 0.5) {
+        float height = (vLocalY - uHeightRange.x) / max(uHeightRange.y - uHeightRange.x, 1e-5);
+        if (height > vSplit.x) {
+            color.rgb = vec3(dot(color.rgb, vec3(0.299, 0.587, 0.114)));
+        }
+    }
+    if (uLit == 1) {
+        vec3 normal = normalize(vNormal);
+        vec3 light = uAmbient;
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 towards;
+            float reach = 1.0;
+            if (uLightVector[i].w < 0.5) {
+                towards = normalize(uLightVector[i].xyz);
+            } else {
+                vec3 offset = uLightVector[i].xyz - vWorld;
+                float distance = length(offset);
+                towards = offset / max(distance, 1e-5);
+                reach = clamp(1.0 - distance / max(uLightColor[i].w, 1e-5), 0.0, 1.0);
+                reach *= reach;
+            }
+            light += uLightColor[i].rgb * max(dot(normal, towards), 0.0) * reach;
+        }
+        color.rgb *= light;
+    }
+    outColor = color;
+}
+)";
+
+const char* const ShaderSources::QUAD_VERTEX = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec4 aFill;
+layout(location = 6) in float aTextureMode;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec2 vLocal;
+out vec4 vColor;
+out vec4 vShape;
+out vec4 vFill;
+flat out int vTextureMode;
+void main() {
+    vTextureMode = int(aTextureMode + 0.5);
+    vUv = aUv;
+    vLocal = aLocal;
+    vColor = aColor;
+    vShape = aShape;
+    vFill = aFill;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const ShaderSources::QUAD_FRAGMENT = R"(#version 330 core
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vColor;
+in vec4 vShape;
+in vec4 vFill;
+// 0: no texture, 1: the colour texture, 2: the coverage texture (glyphs) read as alpha.
+flat in int vTextureMode;
+uniform sampler2D uTexture;
+uniform sampler2D uCoverage;
+out vec4 outColor;
+
+const float PI = 3.14159265;
+
+// Signed distance to the outline in the quad's own units, negative inside.
+float outlineDistance() {
+    int kind = int(vShape.x + 0.5);
+    vec2 halfSize = max(vShape.zw, vec2(1e-4));
+    if (kind == 1) {
+        float radius = min(vShape.y, min(halfSize.x, halfSize.y));
+        vec2 q = abs(vLocal) - (halfSize - vec2(radius));
+        return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    }
+    if (kind == 2) {
+        vec2 p = vLocal / halfSize;
+        return (length(p) - 1.0) * min(halfSize.x, halfSize.y);
+    }
+    if (kind == 3) {
+        vec2 p = abs(vLocal) / halfSize;
+        return (p.x + p.y - 1.0) * min(halfSize.x, halfSize.y) * 0.7071;
+    }
+    return -1e4;
+}
+
+float outlineCoverage() {
+    if (int(vShape.x + 0.5) == 0) {
+        return 1.0;
+    }
+    float distance = outlineDistance();
+    float pixel = max(fwidth(distance), 1e-4);
+    return clamp(0.5 - distance / pixel, 0.0, 1.0);
+}
+
+float fillCoverage() {
+    float amount = vFill.x;
+    if (amount >= 1.0) {
+        return 1.0;
+    }
+    if (amount <= 0.0) {
+        return 0.0;
+    }
+    int method = int(vFill.y + 0.5);
+    int origin = int(vFill.z + 0.5);
+    vec2 along = vLocal / max(vShape.zw, vec2(1e-4)) * 0.5 + 0.5;
+    if (method == 0) {
+        return (origin == 0 ? along.x : 1.0 - along.x) <= amount ? 1.0 : 0.0;
+    }
+    if (method == 1) {
+        return (origin == 0 ? along.y : 1.0 - along.y) <= amount ? 1.0 : 0.0;
+    }
+    // Radial: swept from the origin's side (bottom, right, top, left), clockwise when asked.
+    float start = origin == 0 ? -PI / 2.0 : origin == 1 ? 0.0 : origin == 2 ? PI / 2.0 : PI;
+    float angle = atan(vLocal.y, vLocal.x) - start;
+    if (vFill.w > 0.5) {
+        angle = -angle;
+    }
+    angle = mod(angle, 2.0 * PI);
+    return angle <= amount * 2.0 * PI ? 1.0 : 0.0;
+}
+
+void main() {
+    vec4 color = vColor;
+    if (vTextureMode == 1) {
+        color *= texture(uTexture, vUv);
+    } else if (vTextureMode == 2) {
+        color.a *= texture(uCoverage, vUv).r;
+    }
+    color.a *= outlineCoverage() * fillCoverage();
+    if (color.a <= 0.002) {
+        discard;
+    }
+    outColor = color;
+}
+)";
+
+const char* const ShaderSources::SKY_VERTEX = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
+void main() {
+    // One triangle that covers the screen.
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
+    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(corner, 0.9999, 1.0);
+}
+)";
+
+const char* const ShaderSources::SKY_FRAGMENT = R"(#version 330 core
+in vec3 vDirection;
+uniform vec4 uSkyTint;
+uniform vec4 uGroundColor;
+uniform float uExposure;
+out vec4 outColor;
+void main() {
+    float up = normalize(vDirection).y;
+    // A soft horizon: the ground colour fades into the sky a little above and below it.
+    float t = smoothstep(-0.35, 0.55, up);
+    vec3 color = mix(uGroundColor.rgb, uSkyTint.rgb, t) * uExposure;
+    outColor = vec4(color, 1.0);
+}
+)";
+
+} // namespace engine

@@ -1,0 +1,113 @@
+#include "engine/sdl/TextRenderer.h"
+
+#include "engine/sdl/GlTexture.h"
+#include "engine/sdl/QuadBatch.h"
+#include "engine/text/Font.h"
+#include "engine/text/TextLayout.h"
+
+#include <algorithm>
+#include <array>
+
+namespace engine {
+namespace {
+
+std::u32string printableAscii() {
+    std::u32string codepoints;
+    for (char32_t c = 0x20; c < 0x7F; ++c) {
+        codepoints.push_back(c);
+    }
+    return codepoints;
+}
+
+} // namespace
+
+TextRenderer::TextRenderer(QuadBatch& batch) : quads(batch) {}
+
+TextRenderer::~TextRenderer() = default;
+
+float TextRenderer::sizeStepFor(float screenPixels) {
+    for (float step : SIZE_STEPS) {
+        if (step >= screenPixels) {
+            return step;
+        }
+    }
+    return std::end(SIZE_STEPS)[-1];
+}
+
+TextRenderer::Page& TextRenderer::pageFor(const Font& font, float sizeStep) {
+    auto key = std::make_pair(font.path().string(), sizeStep);
+    auto found = pages.find(key);
+    if (found == pages.end()) {
+        found = pages.emplace(key, Page{}).first;
+        found->second.codepoints = printableAscii();
+        rebuild(found->second, font, sizeStep);
+    }
+    return found->second;
+}
+
+void TextRenderer::rebuild(Page& page, const Font& font, float sizeStep) {
+    // The batch may still hold quads that sample the old texture.
+    quads.flush();
+    page.atlas = GlyphAtlas::build(font, sizeStep, page.codepoints);
+    page.texture =
+        std::make_unique<GlTexture>(page.atlas.width(), page.atlas.height(), GlTexture::Format::Coverage,
+                                    page.atlas.pixels(), GlTexture::Wrap::Clamp, true);
+}
+
+void TextRenderer::ensureGlyphs(Page& page, const Font& font, const TextLayout& layout) {
+    bool added = false;
+    for (const CharacterQuad& quad : layout.quads()) {
+        if (quad.visible && page.atlas.glyph(quad.codepoint) == nullptr &&
+            page.codepoints.find(quad.codepoint) == std::u32string::npos) {
+            page.codepoints.push_back(quad.codepoint);
+            added = true;
+        }
+    }
+    if (added) {
+        rebuild(page, font, page.atlas.pixelSize());
+    }
+}
+
+void TextRenderer::draw(const TextLayout& layout, const Font& font, const Mat4& toWorld, const Color& tint,
+                        float pixelsPerUnit) {
+    if (layout.quads().empty()) {
+        return;
+    }
+    const float sizeStep = sizeStepFor(layout.fontSize() * pixelsPerUnit);
+    Page& page = pageFor(font, sizeStep);
+    ensureGlyphs(page, font, layout);
+
+    const float atlasWidth = static_cast<float>(page.atlas.width());
+    const float atlasHeight = static_cast<float>(page.atlas.height());
+    for (const CharacterQuad& quad : layout.quads()) {
+        const AtlasGlyph* glyph = quad.visible ? page.atlas.glyph(quad.codepoint) : nullptr;
+        if (glyph == nullptr) {
+            continue;
+        }
+        // The layout places the glyph's outline box; the atlas bitmap sits round the pen.
+        const GlyphBox box = font.glyphBox(quad.codepoint, quad.fontSize);
+        const Vec2 pen = quad.bottomLeft - Vec2(box.xMin, box.yMin);
+        const float scale = quad.fontSize / page.atlas.pixelSize();
+        const Vec2 low = pen + Vec2(glyph->left, glyph->bottom) * scale;
+        const Vec2 high = pen + Vec2(glyph->right, glyph->top) * scale;
+        const float u0 = static_cast<float>(glyph->x0) / atlasWidth;
+        const float u1 = static_cast<float>(glyph->x1) / atlasWidth;
+        // Atlas rows run downwards: the glyph's top is its first row.
+        const float vTop = static_cast<float>(glyph->y0) / atlasHeight;
+        const float vBottom = static_cast<float>(glyph->y1) / atlasHeight;
+        const Color color{quad.color.r * tint.r, quad.color.g * tint.g, quad.color.b * tint.b,
+                          quad.color.a * tint.a};
+
+        const std::array<Vec2, 4> corners{low, Vec2(low.x, high.y), high, Vec2(high.x, low.y)};
+        const std::array<Vec2, 4> uvs{Vec2(u0, vBottom), Vec2(u0, vTop), Vec2(u1, vTop), Vec2(u1, vBottom)};
+        std::array<QuadVertex, 4> vertices;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            vertices[i].position = Vec3(toWorld * Vec4(corners[i], 0, 1));
+            vertices[i].uv = uvs[i];
+            vertices[i].color = color;
+        }
+        quads.add(vertices, page.texture.get(), QuadBlend::Alpha);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,208 @@
+#include "engine/sdl/UiRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/TextMesh.h"
+#include "engine/sdl/QuadBatch.h"
+#include "engine/sdl/SpriteLibrary.h"
+#include "engine/sdl/TextRenderer.h"
+#include "engine/sdl/TextureLibrary.h"
+#include "engine/text/Font.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
+#include <map>
+
+namespace engine {
+namespace {
+
+constexpr const char* FONT_FOLDER = "/usr/share/fonts/truetype/dejavu";
+
+// The corners of a rectangle in the order quads take them: lower-left, upper-left, upper-right,
+// lower-right.
+std::array<Vec2, 4> cornersOf(const Rect& rect) {
+    return {rect.min(), Vec2(rect.x, rect.y + rect.height), rect.max(), Vec2(rect.x + rect.width, rect.y)};
+}
+
+// A 3D text's font by file name (a path, or a file of the system's DejaVu folder); the default
+// font when the name is empty or cannot be loaded.
+const Font& fontNamed(const std::string& name) {
+    static std::map<std::string, std::shared_ptr<const Font>> loaded;
+    if (name.empty()) {
+        return *Font::defaultFont();
+    }
+    auto found = loaded.find(name);
+    if (found == loaded.end()) {
+        std::shared_ptr<const Font> font;
+        std::filesystem::path path = name;
+        if (!std::filesystem::exists(path)) {
+            path = std::filesystem::path(FONT_FOLDER) / name;
+        }
+        try {
+            font = Font::load(path);
+        } catch (const FontLoadError& failure) {
+            Log::warning(std::string("3D text falls back to the default font: ") + failure.what());
+            font = Font::defaultFont();
+        }
+        found = loaded.emplace(name, std::move(font)).first;
+    }
+    return *found->second;
+}
+
+TextAnchor verticalWith(TextMesh::Anchor anchor, TextMesh::Alignment alignment) {
+    const int row = static_cast<int>(anchor) / 3;
+    const int column = static_cast<int>(alignment);
+    return static_cast<TextAnchor>(row * 3 + column);
+}
+
+} // namespace
+
+UiRenderer::UiRenderer(QuadBatch& batch, TextRenderer& text, TextureLibrary& textures)
+    : quads(batch), texts(text), library(textures) {}
+
+float UiRenderer::pixelsPerUnit(const Mat4& toWorld, const Mat4& viewProjection, float viewportHeight) {
+    const Vec4 origin = viewProjection * toWorld * Vec4(0, 0, 0, 1);
+    const Vec4 above = viewProjection * toWorld * Vec4(0, 1, 0, 1);
+    if (origin.w <= 1e-6f || above.w <= 1e-6f) {
+        return 1;
+    }
+    const Vec2 a = Vec2(origin) / origin.w;
+    const Vec2 b = Vec2(above) / above.w;
+    return glm::length(b - a) * viewportHeight / 2;
+}
+
+void UiRenderer::drawCanvas(const Canvas& root, const Mat4& viewProjection, float viewportHeight) {
+    quads.begin(viewProjection);
+    for (const Graphic* graphic : root.graphicsInDrawOrder()) {
+        if (graphic->isDestroyPending()) {
+            continue;
+        }
+        if (const auto* text = dynamic_cast<const Text*>(graphic)) {
+            drawText(*text, viewProjection, viewportHeight);
+        } else if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+            drawImage(*image);
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(graphic)) {
+            drawRawImage(*raw);
+        }
+    }
+    // 3D texts placed on the canvas stand over its graphics.
+    for (const TextMesh* text : root.gameObject().getComponentsInChildren<TextMesh>()) {
+        if (text->enabled()) {
+            drawTextMesh(*text, viewProjection, viewportHeight);
+        }
+    }
+    quads.flush();
+}
+
+void UiRenderer::drawImage(const Image& image) {
+    const Color color = image.drawnColor();
+    Rect rect = image.rectTransform().rect();
+    if (color.a <= 0 || rect.width == 0 || rect.height == 0) {
+        return;
+    }
+    const SpriteLook look = SpriteLibrary::lookOf(image.sprite);
+    if (image.preserveAspect && (look.shape == SpriteShape::Ellipse || look.shape == SpriteShape::Diamond)) {
+        // Round and diamond shapes keep their proportions: a square in the middle of the rectangle.
+        const float side = std::min(std::fabs(rect.width), std::fabs(rect.height));
+        const Vec2 center = rect.center();
+        rect = {center.x - side / 2, center.y - side / 2, side, side};
+    }
+    const Vec2 center = rect.center();
+    const Vec2 half{std::fabs(rect.width) / 2, std::fabs(rect.height) / 2};
+    const Vec4 shape{static_cast<float>(look.shape),
+                     SpriteLibrary::cornerRadius(look, rect.width, rect.height), half.x, half.y};
+    Vec4 fill{1, 0, 0, 0};
+    if (image.type == ImageType::Filled) {
+        fill = {std::clamp(image.fillAmount, 0.0f, 1.0f), static_cast<float>(image.fillMethod),
+                static_cast<float>(image.fillOrigin), image.fillClockwise ? 1.0f : 0.0f};
+        if (fill.x >= 1) {
+            fill.x = 1;
+        }
+    }
+    const Mat4 toWorld = image.rectTransform().localToWorldMatrix();
+    const std::array<Vec2, 4> corners = cornersOf(rect);
+    const std::array<Vec2, 4> uvs{Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)};
+    std::array<QuadVertex, 4> vertices;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        vertices[i].position = Vec3(toWorld * Vec4(corners[i], 0, 1));
+        vertices[i].uv = uvs[i];
+        vertices[i].local = corners[i] - center;
+        vertices[i].color = color;
+        vertices[i].shape = shape;
+        vertices[i].fill = fill;
+    }
+    quads.add(vertices, library.find(image.sprite), QuadBlend::Alpha);
+}
+
+void UiRenderer::drawRawImage(const RawImage& image) {
+    const Color color = image.drawnColor();
+    const Rect rect = image.rectTransform().rect();
+    if (color.a <= 0 || rect.width == 0 || rect.height == 0) {
+        return;
+    }
+    const Mat4 toWorld = image.rectTransform().localToWorldMatrix();
+    const std::array<Vec2, 4> corners = cornersOf(rect);
+    const std::array<Vec2, 4> uvs = cornersOf(image.uvRect);
+    std::array<QuadVertex, 4> vertices;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        vertices[i].position = Vec3(toWorld * Vec4(corners[i], 0, 1));
+        // Render textures hold their first row at the bottom, as the screen does.
+        vertices[i].uv = uvs[i];
+        vertices[i].local = corners[i] - rect.center();
+        vertices[i].color = color;
+    }
+    quads.add(vertices, library.find(image.texture), QuadBlend::Alpha);
+}
+
+void UiRenderer::drawText(const Text& text, const Mat4& viewProjection, float viewportHeight) {
+    if (text.text.empty()) {
+        return;
+    }
+    const float alpha = CanvasGroup::alphaFor(text.gameObject());
+    const Color tint{text.tint.r, text.tint.g, text.tint.b, text.tint.a * alpha};
+    if (tint.a <= 0) {
+        return;
+    }
+    const Font& font = text.font ? *text.font : *Font::defaultFont();
+    const Mat4 toWorld = text.rectTransform().localToWorldMatrix();
+    texts.draw(text.layout(), font, toWorld, tint, pixelsPerUnit(toWorld, viewProjection, viewportHeight));
+}
+
+void UiRenderer::drawTextMesh(const TextMesh& textMesh, const Mat4& viewProjection, float viewportHeight) {
+    if (textMesh.text.empty() || textMesh.color.a <= 0) {
+        return;
+    }
+    const Font& font = fontNamed(textMesh.font);
+    TextSettings settings;
+    settings.fontSize = static_cast<float>(textMesh.fontSize);
+    settings.color = textMesh.color;
+    settings.alignment = verticalWith(textMesh.anchor, textMesh.alignment);
+    settings.richText = textMesh.richText;
+    settings.wrap = false;
+    settings.lineSpacing = textMesh.lineSpacing;
+    // Lines line up inside a box as wide as the widest one, and the anchor picks the point of that
+    // box that sits on the object's origin.
+    const float width = TextLayout::build(font, textMesh.text, settings).size().x;
+    const int column = static_cast<int>(textMesh.anchor) % 3;
+    settings.rectMin = {-width * static_cast<float>(column) / 2, 0};
+    settings.rectSize = {width, 0};
+    const TextLayout layout = TextLayout::build(font, textMesh.text, settings);
+
+    const float unitsPerPixel = textMesh.characterSize / TextMesh::PIXELS_PER_UNIT;
+    const Mat4 toWorld =
+        glm::scale(textMesh.transform().localToWorldMatrix(), Vec3(unitsPerPixel, unitsPerPixel, 1));
+    const float alpha = CanvasGroup::alphaFor(textMesh.gameObject());
+    texts.draw(layout, font, toWorld, Color(1, 1, 1, alpha),
+               pixelsPerUnit(toWorld, viewProjection, viewportHeight));
+}
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class Canvas;
+class Image;
+class QuadBatch;
+class RawImage;
+class Text;
+class TextMesh;
+class TextRenderer;
+class TextureLibrary;
+
+// Draws the graphics of a root canvas (images with their sprite outlines and fills, raw images,
+// texts with their rich-text colours) in the canvas's drawing order, faded by the canvas groups
+// above them, through a given projection: window pixels for overlays, a camera's for canvases
+// drawn through one.
+class UiRenderer {
+public:
+    UiRenderer(QuadBatch& batch, TextRenderer& text, TextureLibrary& textures);
+
+    // Adds every active graphic of `root` to the batch; `viewportHeight` (pixels) sizes glyphs.
+    void drawCanvas(const Canvas& root, const Mat4& viewProjection, float viewportHeight);
+    // Adds a 3D text standing in the scene (or on a canvas) to the batch.
+    void drawTextMesh(const TextMesh& textMesh, const Mat4& viewProjection, float viewportHeight);
+
+    // Screen pixels covered by one unit of the y axis of `toWorld` where its origin is seen.
+    static float pixelsPerUnit(const Mat4& toWorld, const Mat4& viewProjection, float viewportHeight);
+
+private:
+    void drawImage(const Image& image);
+    void drawRawImage(const RawImage& image);
+    void drawText(const Text& text, const Mat4& viewProjection, float viewportHeight);
+
+    QuadBatch& quads;
+    TextRenderer& texts;
+    TextureLibrary& library;
+};
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "src/app/LaunchOptions.h"
+
+#include <functional>
+
+namespace engine {
+class Platform;
+}
+
+namespace lanes {
+
+// Chooses what the game runs on: the window when a display is available and no headless run was
+// asked for, otherwise the headless platform (saying so in one line).
+class WindowLaunch {
+public:
+    // What runs the game's frames on the chosen platform; returns the process exit code.
+    using Play = std::function<int(engine::Platform&)>;
+
+    // Runs `play` on the chosen platform, then saves the `--screenshot` picture when one was asked
+    // for. Returns what `play` returned.
+    static int run(const LaunchOptions& options, const Play& play);
+};
+
+} // namespace lanes

@@ -1,0 +1,148 @@
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/sdl/WindowFixture.h"
+
+using namespace engine;
+using namespace engine::testing;
+
+namespace {
+
+const Color GREEN{0, 1, 0, 1};
+const Color RED{1, 0, 0, 1};
+
+// An overlay canvas laid out for 1080 × 1920 on the 540 × 960 window: one unit is half a pixel.
+class InterfaceRenderingTest : public WindowFixture {
+protected:
+    static Canvas& makeCanvas() {
+        RectTransform& root = RectTransform::create("Canvas", nullptr);
+        Canvas& canvas = root.gameObject().addComponent<Canvas>();
+        root.gameObject().addComponent<CanvasScaler>();
+        return canvas;
+    }
+
+    static RectTransform& makeRect(Transform& parent, Vec2 center, Vec2 size) {
+        RectTransform& rect = RectTransform::create("Element", &parent);
+        rect.setSizeDelta(size);
+        rect.setAnchoredPosition(center);
+        return rect;
+    }
+
+    static Image& makeImage(Transform& parent, Vec2 center, Vec2 size, Color color, std::string sprite = "") {
+        Image& image = makeRect(parent, center, size).gameObject().addComponent<Image>();
+        image.color = color;
+        image.sprite = std::move(sprite);
+        return image;
+    }
+
+    static int countWhere(const Picture& picture, Vec2 from, Vec2 to, bool (*test)(const Color&)) {
+        int count = 0;
+        for (int y = static_cast<int>(from.y); y < static_cast<int>(to.y); ++y) {
+            for (int x = static_cast<int>(from.x); x < static_cast<int>(to.x); ++x) {
+                count += test(picture.at(x, y)) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+};
+
+} // namespace
+
+TEST_F(InterfaceRenderingTest, ImagesCoverTheirRectangleInWindowPixels) {
+    makeCamera();
+    Canvas& canvas = makeCanvas();
+    makeImage(canvas.transform(), {200, 0}, {200, 100}, RED);
+    tick();
+
+    // 200 × 100 units centred 200 units right of the middle: 100 × 50 pixels about (370, 480).
+    const Picture picture = capture();
+    EXPECT_TRUE(near(picture.at(370, 480), RED));
+    EXPECT_TRUE(near(picture.at(322, 457), RED));
+    EXPECT_TRUE(near(picture.at(317, 480), Color::black()));
+    EXPECT_TRUE(near(picture.at(370, 508), Color::black()));
+}
+
+TEST_F(InterfaceRenderingTest, RoundedSpritesCutTheirCornersAndCirclesAreRound) {
+    makeCamera();
+    Canvas& canvas = makeCanvas();
+    makeImage(canvas.transform(), {-200, 0}, {300, 200}, RED, "button_rounded");
+    makeImage(canvas.transform(), {200, 0}, {200, 200}, GREEN, "circle");
+    tick();
+
+    const Picture picture = capture();
+    // The button spans pixels 95..245 across and 430..530 up; its corner radius is 24 pixels.
+    EXPECT_TRUE(near(picture.at(170, 480), RED));
+    EXPECT_TRUE(near(picture.at(97, 432), Color::black()));
+    EXPECT_TRUE(near(picture.at(97, 480), RED));
+    EXPECT_TRUE(near(picture.at(170, 432), RED));
+    // The circle of 50 pixels' radius about (370, 480).
+    EXPECT_TRUE(near(picture.at(370, 480), GREEN));
+    EXPECT_TRUE(near(picture.at(370 + 45, 480), GREEN));
+    EXPECT_TRUE(near(picture.at(370 + 38, 480 + 38), Color::black()));
+}
+
+TEST_F(InterfaceRenderingTest, CanvasGroupsFadeAndFilledImagesShowOnlyTheirAmount) {
+    makeCamera();
+    Canvas& canvas = makeCanvas();
+    Image& faded = makeImage(canvas.transform(), {-200, 0}, {200, 200}, Color::white());
+    faded.gameObject().addComponent<CanvasGroup>().alpha = 0.5f;
+    Image& bar = makeImage(canvas.transform(), {200, 0}, {200, 200}, GREEN);
+    bar.type = ImageType::Filled;
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.fillAmount = 0.5f;
+    tick();
+
+    const Picture picture = capture();
+    EXPECT_TRUE(near(picture.at(170, 480), {0.5f, 0.5f, 0.5f, 1}, 0.03f));
+    EXPECT_TRUE(near(picture.at(340, 480), GREEN)) << "the left half of the bar is filled";
+    EXPECT_TRUE(near(picture.at(400, 480), Color::black())) << "the right half is not";
+}
+
+TEST_F(InterfaceRenderingTest, TextIsDrawnInsideItsRectangleWithItsRichTextColours) {
+    makeCamera();
+    Canvas& canvas = makeCanvas();
+    Text& text = makeRect(canvas.transform(), {0, 0}, {800, 200}).gameObject().addComponent<Text>();
+    text.text = "<color=#FF0000>RED</color> WORDS";
+    text.fontSize = 80;
+    text.alignment = TextAnchor::MiddleCenter;
+    text.color = Color::white();
+    tick();
+
+    const Picture picture = capture();
+    auto reddish = [](const Color& c) { return c.r > 0.5f && c.g < 0.2f; };
+    auto whitish = [](const Color& c) { return c.r > 0.5f && c.g > 0.5f && c.b > 0.5f; };
+    auto anything = [](const Color& c) { return c.r + c.g + c.b > 0.1f; };
+    // The rectangle covers pixels 70..470 across and 430..530 up.
+    EXPECT_GT(countWhere(picture, {70, 430}, {270, 530}, reddish), 100);
+    EXPECT_GT(countWhere(picture, {270, 430}, {470, 530}, whitish), 100);
+    EXPECT_EQ(countWhere(picture, {0, 0}, {540, 420}, anything), 0) << "nothing below the rectangle";
+    EXPECT_EQ(countWhere(picture, {0, 540}, {540, 960}, anything), 0) << "nothing above it";
+}
+
+TEST_F(InterfaceRenderingTest, ACanvasDrawnThroughTheCameraIsHiddenByNearerObjects) {
+    Camera& camera = makeCamera();
+    makeMesh(PrimitiveMesh::Cube, {0, 0, 0}, Material::create("Red", ShaderKind::Unlit, RED));
+    Canvas& canvas = makeCanvas();
+    canvas.renderMode = RenderMode::ScreenSpaceCamera;
+    canvas.planeDistance = 10;
+    canvas.worldCamera = [&camera] {
+        CameraView view;
+        view.position = camera.transform().position();
+        view.rotation = camera.transform().rotation();
+        view.fieldOfView = camera.fieldOfView;
+        const Vec4 pixels = camera.pixelRect();
+        view.pixelRect = {pixels.x, pixels.y, pixels.z, pixels.w};
+        return std::optional<CameraView>(view);
+    };
+    Image& backdrop = makeRect(canvas.transform(), {0, 0}, {0, 0}).gameObject().addComponent<Image>();
+    static_cast<RectTransform&>(backdrop.transform()).stretchToParent();
+    backdrop.color = GREEN;
+    tick();
+
+    const Picture picture = capture();
+    EXPECT_TRUE(near(picture.at(middle()), RED)) << "the cube five units away stands in front";
+    EXPECT_TRUE(near(picture.at(10, 10), GREEN)) << "the canvas fills the rest of the view";
+}

@@ -1,0 +1,113 @@
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "tests/engine/sdl/WindowFixture.h"
+
+#include <SDL.h>
+#include <cstring>
+
+using namespace engine;
+using namespace engine::testing;
+
+namespace {
+
+class PlatformEventsTest : public WindowFixture {
+protected:
+    void TearDown() override {
+        platform->console().setOpen(false);
+        platform->setConsoleExecutor(nullptr);
+        WindowFixture::TearDown();
+    }
+
+    static void mouseButton(Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        platform->handleEvent(event);
+    }
+    static void key(Uint32 type, SDL_Keycode code, bool repeat = false) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = code;
+        event.key.repeat = repeat ? 1 : 0;
+        platform->handleEvent(event);
+    }
+    static void typed(const char* text) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+        platform->handleEvent(event);
+    }
+};
+
+} // namespace
+
+TEST_F(PlatformEventsTest, TheMouseButtonIsFingerZeroAtTheFlippedWindowPoint) {
+    mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20);
+    Input::beginFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::getTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::getTouch(0).position, Vec2(10, Screen::height() - 1 - 20));
+
+    mouseButton(SDL_MOUSEBUTTONUP, 12, 20);
+    Input::beginFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(PlatformEventsTest, KeysAndTypedTextReachInputAndHeldBackspaceRepeats) {
+    typed("pear");
+    key(SDL_KEYDOWN, SDLK_RETURN);
+    Input::beginFrame();
+    EXPECT_EQ(Input::inputString(), "pear");
+    EXPECT_TRUE(Input::getKeyDown(KeyCode::Return));
+
+    key(SDL_KEYDOWN, SDLK_BACKSPACE);
+    key(SDL_KEYDOWN, SDLK_BACKSPACE, /*repeat=*/true);
+    int presses = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+        Input::beginFrame();
+        presses += Input::getKeyDown(KeyCode::Backspace) ? 1 : 0;
+    }
+    EXPECT_EQ(presses, 2);
+}
+
+TEST_F(PlatformEventsTest, TheBackquoteOpensTheConsoleWhichThenTakesTheKeyboard) {
+    std::vector<std::string> ran;
+    platform->setConsoleExecutor([&ran](const std::string& line) {
+        ran.push_back(line);
+        return "ran " + line;
+    });
+    key(SDL_KEYDOWN, SDLK_BACKQUOTE);
+    typed("`");
+    ASSERT_TRUE(platform->console().isOpen());
+    typed("x");
+    key(SDL_KEYDOWN, SDLK_RETURN);
+    Input::beginFrame();
+    EXPECT_EQ(Input::inputString(), "") << "the game hears nothing while the console is open";
+    EXPECT_FALSE(Input::getKeyDown(KeyCode::Return));
+
+    platform->console().submit("help");
+    EXPECT_EQ(ran, std::vector<std::string>{"help"});
+    const auto& lines = platform->console().lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "> help");
+    EXPECT_EQ(lines.back(), "ran help");
+    platform->present(); // the overlay draws over a frame
+
+    key(SDL_KEYDOWN, SDLK_F1);
+    EXPECT_FALSE(platform->console().isOpen());
+    typed("a");
+    Input::beginFrame();
+    EXPECT_EQ(Input::inputString(), "a");
+}
+
+TEST_F(PlatformEventsTest, ClosingTheWindowEndsTheLoop) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    platform->handleEvent(event);
+    EXPECT_FALSE(platform->pumpEvents());
+}

@@ -1,0 +1,154 @@
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/engine/sdl/WindowFixture.h"
+
+using namespace engine;
+using namespace engine::testing;
+
+namespace {
+
+class SceneRenderingTest : public WindowFixture {};
+
+const Color RED{1, 0, 0, 1};
+const Color BACKGROUND{0.2f, 0.4f, 0.6f, 1};
+
+// Rows and columns of `picture` inside [from, to) that hold a bright pixel.
+int brightPixels(const Picture& picture, Vec2 from, Vec2 to) {
+    int count = 0;
+    for (int y = static_cast<int>(from.y); y < static_cast<int>(to.y); ++y) {
+        for (int x = static_cast<int>(from.x); x < static_cast<int>(to.x); ++x) {
+            count += picture.at(x, y).r > 0.5f ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+TEST_F(SceneRenderingTest, ACameraClearsToItsColourAndDrawsAnUnlitCubeInItsMaterialColour) {
+    makeCamera({0, 0, -5}, BACKGROUND);
+    makeMesh(PrimitiveMesh::Cube, {0, 0, 0}, Material::create("Red", ShaderKind::Unlit, RED));
+
+    const Picture picture = capture();
+    ASSERT_EQ(picture.width, Screen::width());
+    ASSERT_EQ(picture.height, Screen::height());
+    EXPECT_TRUE(near(picture.at(middle()), RED));
+    EXPECT_TRUE(near(picture.at(5, 5), BACKGROUND));
+    EXPECT_TRUE(near(picture.at(Screen::width() - 5, Screen::height() - 5), BACKGROUND));
+}
+
+TEST_F(SceneRenderingTest, TheSkyFadesFromTheGroundColourBelowToTheTintAbove) {
+    Camera& camera = makeCamera();
+    camera.clearFlags = CameraClearFlags::Skybox;
+    auto sky = Material::create("Sky", ShaderKind::Skybox);
+    sky->setColor("_SkyTint", {0.3f, 0.6f, 1, 1});
+    sky->setColor("_GroundColor", {0.5f, 0.3f, 0.1f, 1});
+    sky->setFloat("_Exposure", 1);
+    RenderSettings::setSkybox(sky);
+
+    const Picture picture = capture();
+    EXPECT_TRUE(near(picture.at(270, Screen::height() - 2), {0.3f, 0.6f, 1, 1}, 0.08f));
+    EXPECT_TRUE(near(picture.at(270, 1), {0.5f, 0.3f, 0.1f, 1}, 0.08f));
+}
+
+TEST_F(SceneRenderingTest, StandardMaterialsAreLitByHowSquarelyTheLightMeetsThem) {
+    makeCamera();
+    makeMesh(PrimitiveMesh::Cube, {0, 0, 0}, Material::create("White", ShaderKind::Standard, Color::white()));
+    GameObject& sun = GameObject::create("Sun");
+    Light& light = sun.addComponent<Light>();
+
+    // Shining along +z, straight onto the face the camera sees.
+    sun.transform().setRotation(Rotation::identity());
+    const float facing = capture().at(middle()).r;
+    // Shining back towards the camera: that face only gets the ambient light.
+    sun.transform().setRotation(Rotation::fromEuler({0, 180, 0}));
+    const float away = capture().at(middle()).r;
+
+    EXPECT_GT(facing, 0.95f);
+    EXPECT_NEAR(away, RenderSettings::ambientLight().r, 0.03f);
+    (void)light;
+}
+
+TEST_F(SceneRenderingTest, SeeThroughSurfacesBlendOverWhatIsBehindThem) {
+    makeCamera();
+    makeMesh(PrimitiveMesh::Cube, {0, 0, 1}, Material::create("Red", ShaderKind::Unlit, RED));
+    // The quad faces -z, towards the camera, in front of the cube.
+    makeMesh(PrimitiveMesh::Quad, {0, 0, -1},
+             Material::create("Veil", ShaderKind::Transparent, {1, 1, 1, 0.5f}));
+
+    EXPECT_TRUE(near(capture().at(middle()), {1, 0.5f, 0.5f, 1}, 0.05f));
+}
+
+TEST_F(SceneRenderingTest, QuadsAreOneSidedAndSeenFromTheirFront) {
+    makeCamera();
+    MeshRenderer& quad =
+        makeMesh(PrimitiveMesh::Quad, {0, 0, 0}, Material::create("Red", ShaderKind::Unlit, RED));
+    EXPECT_TRUE(near(capture().at(middle()), RED));
+    quad.transform().setRotation(Rotation::fromEuler({0, 180, 0}));
+    EXPECT_TRUE(near(capture().at(middle()), Color::black()));
+}
+
+TEST_F(SceneRenderingTest, ParticlesAreRoundDotsFacingTheCamera) {
+    makeCamera();
+    GameObject& object = GameObject::create("Sparks");
+    ParticleSystem& sparks = object.addComponent<ParticleSystem>();
+    sparks.material = Material::create("Spark", ShaderKind::Additive, RED);
+    sparks.startSpeed = 0;
+    sparks.startSize = 2;
+    sparks.rateOverTime = 0;
+    sparks.shapeRadius = 0;
+    sparks.emit(1);
+
+    const Picture picture = capture();
+    // The dot of two units seen from five units away: its middle is lit, the corners of its square are not.
+    EXPECT_TRUE(near(picture.at(middle()), RED));
+    const float halfPixels = static_cast<float>(Screen::height()) / 2 / (5 * std::tan(glm::radians(30.0f)));
+    EXPECT_TRUE(near(picture.at(middle() + Vec2(halfPixels * 0.9f, halfPixels * 0.9f)), Color::black()));
+}
+
+TEST_F(SceneRenderingTest, ThreeDimensionalTextReadsTheRightWayRoundFromTheCamera) {
+    makeCamera();
+    GameObject& object = GameObject::create("Name");
+    TextMesh& text = object.addComponent<TextMesh>();
+    text.text.assign(1, 'L');
+    text.fontSize = 64;
+    text.characterSize = 0.3f; // two units tall
+    text.color = Color::white();
+
+    const Picture picture = capture();
+    const Vec2 c = middle();
+    const float reach = 200;
+    const int left = brightPixels(picture, c - Vec2(reach, reach), c - Vec2(0, -reach));
+    const int right = brightPixels(picture, c - Vec2(0, reach), c + Vec2(reach, reach));
+    EXPECT_GT(left, 0);
+    // The L's upright stroke stands on the left: a mirrored text would put it on the right.
+    EXPECT_GT(left, right * 2) << "left " << left << ", right " << right;
+}
+
+TEST_F(SceneRenderingTest, ACameraDrawsIntoARenderTextureThatARawImageShows) {
+    makeCamera();
+    auto texture = RenderTexture::create(64, 64);
+    GameObject& portraitObject = GameObject::create("Portrait Camera");
+    Camera& portrait = portraitObject.addComponent<Camera>();
+    portrait.clearFlags = CameraClearFlags::SolidColor;
+    portrait.backgroundColor = {1, 1, 0, 1};
+    portrait.targetTexture = texture;
+
+    RectTransform& root = RectTransform::create("Canvas", nullptr);
+    root.gameObject().addComponent<Canvas>();
+    RectTransform& rect = RectTransform::create("Portrait", &root);
+    rect.setSizeDelta({100, 100});
+    RawImage& image = rect.gameObject().addComponent<RawImage>();
+    image.texture = texture->name();
+    tick();
+
+    const Picture picture = capture();
+    EXPECT_TRUE(near(picture.at(middle()), {1, 1, 0, 1}));
+    EXPECT_TRUE(near(picture.at(middle() + Vec2(60, 0)), Color::black()));
+}
