@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fmt/format.h>
 
 namespace lanes {
 namespace {
@@ -32,6 +33,8 @@ constexpr float RACE_START_TIMEOUT_SECONDS = 60;
 constexpr float SKIP_TIMEOUT_SECONDS = 45;
 // A typo needs four letters and digits before the correction may fix it.
 constexpr std::size_t MIN_TYPO_LENGTH = 4;
+// Answers at one wall after which the bot gives up on a game that accepts none.
+constexpr int MAX_TRIES_PER_WALL = 12;
 // A rewarded video button turns active once its advert has loaded.
 constexpr float VIDEO_BUTTON_TIMEOUT_SECONDS = 5;
 
@@ -135,25 +138,36 @@ Bot::Outcome Bot::clearWall() {
 
     const bool blank = chance(profile.blankChance);
     driver.runFor(blank ? profile.blankSeconds : between(profile.thinkMinSeconds, profile.thinkMaxSeconds));
-    if (wallOpen()) {
-        return Outcome::Finished;
-    }
-    bool skipTaken = blank && takeSkipOffer(wallNumber);
 
+    bool wantsSkip = blank;
+    bool skipTried = false;
     int wrongAnswers = 0;
-    while (!skipTaken && !wallOpen()) {
-        // Once the skip offer has failed or is hidden, only a right answer gets the bot through.
-        const bool mayErr = wrongAnswers < profile.wrongAnswersBeforeSkip;
+    for (int tries = 0; !wallOpen(); ++tries) {
+        if (tries == MAX_TRIES_PER_WALL) {
+            if (onStall) {
+                onStall(fmt::format("wall {0} to take one of {1} answers", wallNumber, MAX_TRIES_PER_WALL));
+            }
+            return Outcome::Stalled;
+        }
+        if (wantsSkip && !skipTried) {
+            // A failed or cancelled video leaves the wall shut; then only an answer gets through.
+            skipTried = true;
+            if (takeSkipOffer(wallNumber)) {
+                driver.runUntil(wallOpen, SKIP_TIMEOUT_SECONDS);
+                continue;
+            }
+        }
+        const bool mayErr = !skipTried && wrongAnswers < profile.wrongAnswersBeforeSkip;
         const bool wrongWord = mayErr && chance(profile.wrongWordChance);
         const bool typo = mayErr && !wrongWord && chance(profile.typoChance);
         const std::string answer = useLetterCircle() ? circleAnswer(*wallRef, typo, wrongWord)
                                                      : chooseAnswer(category, letter, typo, wrongWord);
         if (answer.empty()) {
-            skipTaken = takeSkipOffer(wallNumber);
-            if (!skipTaken) {
+            if (skipTried) {
                 return Outcome::Stalled;
             }
-            break;
+            wantsSkip = true;
+            continue;
         }
         const auto given = useLetterCircle() ? swipeAnswer(*wallRef, answer) : typeAnswer(*wallRef, answer);
         if (!given) {
@@ -165,9 +179,8 @@ Bot::Outcome Bot::clearWall() {
         if (given->verdict != AnswerVerdict::Rejected) {
             break;
         }
-        ++wrongAnswers;
-        if (wrongAnswers == profile.wrongAnswersBeforeSkip) {
-            skipTaken = takeSkipOffer(wallNumber);
+        if (++wrongAnswers == profile.wrongAnswersBeforeSkip) {
+            wantsSkip = true;
         } else {
             driver.runFor(between(profile.thinkMinSeconds, profile.thinkMaxSeconds) * 0.5f);
         }
@@ -280,6 +293,13 @@ std::optional<BotAnswer> Bot::typeAnswer(PlatformWall& wall, const std::string& 
         if (const auto* rect = dynamic_cast<const engine::RectTransform*>(&field->transform())) {
             driver.press(GameDriver::screenCenter(*rect));
             driver.runUntilInputApplied();
+        }
+        if (!wallRef || !wallRef->inputField || !wallRef->inputField->isFocused()) {
+            // Typing would go nowhere.
+            if (onStall) {
+                onStall(fmt::format("the answer field of wall {0} to take the keyboard focus", wallNumber));
+            }
+            return std::nullopt;
         }
     }
     // Whatever the last try left in the field goes first.

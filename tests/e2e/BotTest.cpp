@@ -4,6 +4,7 @@
 #include "src/progression/PersistableStateController.h"
 #include "src/race/Character.h"
 #include "src/race/PlatformWall.h"
+#include "src/services/NorvikVideoStatus.h"
 #include "src/words/DatabaseController.h"
 #include "src/words/StringCompare.h"
 #include "tests/e2e/HeadlessGame.h"
@@ -89,6 +90,35 @@ TEST_F(HeadlessGame, ABotStuckAtItsWallsSpendsItsSkipBoosterAndThenWatchesVideos
     EXPECT_TRUE(sent("wallSkipped:01:01"));
     EXPECT_TRUE(sent("wallSkipped:01:02"));
     EXPECT_TRUE(game().wordsTyped.empty());
+}
+
+TEST_F(HeadlessGame, ACancelledSkipVideoLeavesTheBotAtItsWallToAnswerIt) {
+    boot({.lettersAvailable = "C"});
+    ads().setVideoScript({NorvikVideoStatus::SHOW, NorvikVideoStatus::CLOSE, NorvikVideoStatus::CANCEL});
+    BotProfile stuck = steadyProfile();
+    stuck.blankChance = 1;
+    stuck.blankSeconds = 1;
+    Bot bot(driver(), stuck, 4);
+    int skips = 0;
+    int answers = 0;
+    bot.onSkip = [&](int, SkipKind kind) {
+        EXPECT_EQ(kind, SkipKind::Video) << "no boosters in a fresh record";
+        ++skips;
+    };
+    bot.onAnswer = [&](const BotAnswer& answer) {
+        EXPECT_EQ(answer.verdict, AnswerVerdict::Accepted);
+        ++answers;
+    };
+    // The skip offer's button takes the selection from the answer field; a person then taps the
+    // field to type again.
+    bot.onStall = [](const std::string& waitedFor) { ADD_FAILURE() << "the bot waited for " << waitedFor; };
+
+    ASSERT_EQ(bot.startRace(), Bot::Outcome::Finished);
+    const int walls = static_cast<int>(game().categories.size());
+    ASSERT_EQ(bot.playRace(), Bot::Outcome::Finished);
+    EXPECT_EQ(skips, walls);
+    EXPECT_EQ(answers, walls) << "every wall was answered after its video was cancelled";
+    EXPECT_FALSE(sent("wallSkipped:01:01"));
 }
 
 TEST_F(HeadlessGame, OnTheLetterCircleTheBotSwipesEachWallsWordAndItIsAccepted) {
