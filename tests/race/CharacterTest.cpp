@@ -191,6 +191,35 @@ TEST_F(CharacterTest, PositionsFollowTheOrderInWhichRacersTouchTheOneFinishLine)
     }
 }
 
+struct PlayerFinishCase {
+    int position;
+    bool advances; // three of five advance in the fixture's first round
+};
+
+class CharacterPlayerFinishTest : public CharacterFixture,
+                                  public ::testing::WithParamInterface<PlayerFinishCase> {};
+
+TEST_P(CharacterPlayerFinishTest, TheLastAdvancingPlaceRunsOnIntoTheBonusStageAndOneLaterStopsEliminated) {
+    const PlayerFinishCase c = GetParam();
+    Character& player = racer(nullptr, true);
+    player.startMoving();
+    player.addSpeedBoost(4);
+    runFor(0.5f);
+    player.crossedFinishLine(c.position);
+
+    EXPECT_EQ(player.finalPosition, c.position);
+    EXPECT_EQ(player.isMoving(), c.advances);
+    EXPECT_EQ(triggers(player, "Loser"), c.advances ? 0 : 1);
+    EXPECT_EQ(triggers(player, "Celebrate"), 0) << "the player celebrates after the bonus stage";
+    EXPECT_EQ(idleStyle(player), c.advances ? 0 : 3);
+    EXPECT_EQ(player.speedBoost, 0) << "the finish ends a running boost";
+    EXPECT_FALSE(player.speedParticles->isEmitting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, CharacterPlayerFinishTest,
+                         ::testing::Values(PlayerFinishCase{1, true}, PlayerFinishCase{3, true},
+                                           PlayerFinishCase{4, false}, PlayerFinishCase{5, false}));
+
 TEST_F(CharacterTest, ASkinSwapReplacesTheModelAndCarriesTheRunningStyle) {
     Character& character = racer(nullptr);
     engine::GameObject* first = character.characterModel.get();
