@@ -191,7 +191,23 @@ void PlatformWall::rejectAnswer() {
     } else if (displayedInputText && displayedInputText->isActiveAndEnabled()) {
         startCoroutine(flashRed(displayedInputText));
     }
-    startCoroutine(shake(WRONG_ANSWER_SHAKES));
+    startShake(WRONG_ANSWER_SHAKES);
+}
+
+void PlatformWall::startShake(int numOfShakes) {
+    // Each shake swings from where the field stands; a shake started over a running one would take
+    // a swung-out place as its rest and leave the field there, creeping sideways with every quick
+    // wrong answer.
+    if (shaking) {
+        stopCoroutine(runningShake);
+        if (inputContainer) {
+            inputContainer->setLocalPosition(shakeRest);
+        }
+    } else if (inputContainer) {
+        shakeRest = inputContainer->localPosition();
+    }
+    shaking = true;
+    runningShake = startCoroutine(shake(numOfShakes));
 }
 
 engine::Routine PlatformWall::flashRed(engine::Ref<engine::Text> text) {
@@ -204,7 +220,8 @@ engine::Routine PlatformWall::flashRed(engine::Ref<engine::Text> text) {
     if (!text) {
         co_return;
     }
-    engine::Routine back = AnimationHelper::AnimateTextColor(FLASH_OUT_SECONDS, text, text->color, defaultColor);
+    engine::Routine back =
+        AnimationHelper::AnimateTextColor(FLASH_OUT_SECONDS, text, text->color, defaultColor);
     co_await back;
 }
 
@@ -216,6 +233,7 @@ engine::Routine PlatformWall::shake(int numOfShakes) {
             AnimationHelper::AnimateLocalPosition(SHAKE_SECONDS, inputContainer, from, to, shakeCurve);
         co_await step;
     }
+    shaking = false;
     if (displayedInputText) {
         displayedInputText->text.clear();
     }
@@ -241,6 +259,7 @@ void PlatformWall::destroyWall() {
     guessingCharacter.reset();
     // Flashes and shakes work on the screen, which goes now; the gates are the only motion left.
     stopAllCoroutines();
+    shaking = false;
     openGates();
     if (canvas) {
         engine::Destroy(&canvas->gameObject());

@@ -5,6 +5,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vec.h"
 #include "src/words/Category.h"
 
 #include <memory>
@@ -103,9 +104,16 @@ private:
     void rejectAnswer();
     bool isPlayersWall() const;
     engine::Routine flashRed(engine::Ref<engine::Text> text);
+    // Starts a shake of the answer field; one still running gives way, the field back at its rest.
+    void startShake(int numOfShakes);
     engine::Routine shake(int numOfShakes);
     // Swings both gate leaves open side by side.
     void openGates();
+
+    engine::RoutineHandle runningShake;
+    bool shaking = false;
+    // Where the answer field stood when the running shake began.
+    engine::Vec3 shakeRest{0, 0, 0};
 };
 
 } // namespace lanes

@@ -15,6 +15,7 @@
 #include "src/race/PlatformWall.h"
 #include "tests/presentation/SceneFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -82,19 +83,25 @@ protected:
     struct Reaction {
         int shakes = 0;
         bool flashedRed = false;
+        // Farthest the field moved from its rest, in world units (what the player sees).
+        float farthestSwing = 0;
     };
 
     // Runs `seconds` of frames watching the answer field: how often it moves out to the right of
-    // `rest` (once per shake), and whether `text` turns red on the way.
+    // `rest` (its local position; once per shake), how far it swings, and whether `text` turns red.
     Reaction watch(float seconds, engine::Vec3 rest, const engine::Text& text) {
         Reaction seen;
         bool out = false;
+        const engine::Transform& holder = *wall->inputContainer->parent();
+        const engine::Vec3 restInWorld = holder.transformPoint(rest);
         for (float t = 0; t < seconds; t += FRAME) {
             frame(FRAME);
             bool nowOut = wall->inputContainer->localPosition().x > rest.x + 0.02f;
             seen.shakes += nowOut && !out;
             out = nowOut;
             seen.flashedRed = seen.flashedRed || isNear(text.color, engine::Color::red());
+            seen.farthestSwing =
+                std::max(seen.farthestSwing, glm::distance(wall->inputContainer->position(), restInWorld));
         }
         return seen;
     }

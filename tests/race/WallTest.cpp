@@ -106,10 +106,28 @@ TEST_F(WallTest, AWordWithTheWrongFirstLetterFlashesAndShakesWithoutAskingTheWor
     Reaction seen = watch(0.6f, restPosition, fieldText());
     EXPECT_EQ(seen.shakes, 5);
     EXPECT_TRUE(seen.flashedRed);
+    // The screen is 1.4 units wide: a shake of a few hundredths of a unit is one the player sees.
+    EXPECT_GT(seen.farthestSwing, 0.02f);
+    EXPECT_LT(seen.farthestSwing, 0.1f) << "the field stays on its screen";
     EXPECT_NEAR(glm::length(wall->inputContainer->localPosition() - restPosition), 0, 1e-4f);
     runFor(0.6f);
     EXPECT_TRUE(isNear(fieldText().color, rest)) << "the flash fades back to the field's colour";
     EXPECT_TRUE(wall->inputField->isFocused()) << "the keyboard stays up for another try";
+}
+
+TEST_F(WallTest, WrongAnswersInQuickSuccessionLeaveTheFieldWhereItWas) {
+    useRealCategory();
+    reachWall(*player);
+    engine::Vec3 restPosition = wall->inputContainer->localPosition();
+    // A swipe on the letter circle can follow the last one before its shake is over.
+    for (float gap : {0.03f, 0.13f, 0.22f}) {
+        wall->validate("apple");
+        runFor(gap);
+    }
+    wall->validate("apple");
+    Reaction seen = watch(0.6f, restPosition, fieldText());
+    EXPECT_EQ(seen.shakes, 5) << "the last answer shakes in full";
+    EXPECT_NEAR(glm::length(wall->inputContainer->localPosition() - restPosition), 0, 1e-4f);
 }
 
 TEST_F(WallTest, AnEmptyAnswerNeitherFlashesNorShakes) {

@@ -1,10 +1,10 @@
 #include "src/app/prefabs/WallPrefab.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Rotation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/math/Rotation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -178,8 +178,11 @@ void buildScreen(PlatformWall& wall) {
 }
 
 engine::AnimationCurve shakeCurve() {
-    // Out to the right, through the start to the left, and back: one shake ends where it began.
-    return engine::AnimationCurve({{0, 0, 0, 0}, {0.25f, 1, 0, 0}, {0.75f, -1, 0, 0}, {1, 0, 0, 0}});
+    // Out to the right, through the start to the left, and back: one shake ends where it began. The
+    // wall moves the field by the curve times 0.05 canvas units, which alone would be a fraction of a
+    // pixel; the curve's peak makes it about 20 canvas units, a jolt the player sees.
+    const float peak = WallPrefab::SHAKE_CURVE_PEAK;
+    return engine::AnimationCurve({{0, 0, 0, 0}, {0.25f, peak, 0, 0}, {0.75f, -peak, 0, 0}, {1, 0, 0, 0}});
 }
 
 PlatformWall& buildWall(engine::Transform* parent, const WallMaterials& materials) {

@@ -18,6 +18,8 @@ public:
     static constexpr int ANSWER_CHARACTER_LIMIT = 40;
     // World units per canvas unit of the wall's screen.
     static constexpr float SCREEN_SCALE = 0.002f;
+    // Largest value of the shake curve: the field swings this many times the wall's shake step.
+    static constexpr float SHAKE_CURVE_PEAK = 400;
 
     // Builds one wall under `parent`, wired and awake.
     static PlatformWall& build(engine::Transform* parent);
