@@ -10,6 +10,7 @@
 #include "src/services/AnalyticsBackends.h"
 
 #include <chrono>
+#include <fmt/format.h>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -55,6 +56,9 @@ int Autoplay::run(engine::Platform& platform, const LaunchOptions& options) {
     }
     if (outcome == Bot::Outcome::Finished) {
         driver.runUntil([&reporter] { return reporter.everyoneFinished(); }, FIELD_FINISH_TIMEOUT_SECONDS);
+    }
+    if (outcome == Bot::Outcome::Stopped) {
+        std::cout << fmt::format("Stopped after {0} frames.\n", driver.framesRun());
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
     reporter.printSummary(took.count());

@@ -297,9 +297,12 @@ void AutoplayReporter::printSummary(double realSeconds) {
             view->finalPosition > 0 ? GameController::numberToOrdinal(view->finalPosition) : "did not finish";
         out << fmt::format("{0:>4}  {1}\n", place, view->name);
     }
-    const double raceSeconds = raceRunning ? engine::Time::time() - raceStartTime : 0;
-    out << fmt::format("Game time {0:.1f} s since GO, {1} frames, {2:.2f} s of real time", raceSeconds,
-                       engine::Time::frameCount(), realSeconds);
+    if (raceRunning) {
+        out << fmt::format("Game time {0:.1f} s since GO, ", engine::Time::time() - raceStartTime);
+    } else {
+        out << "The race had not started; ";
+    }
+    out << fmt::format("{0} frames, {1:.2f} s of real time", engine::Time::frameCount(), realSeconds);
     if (realSeconds > 0) {
         out << fmt::format(" ({0:.0f}x game time since boot)", engine::Time::unscaledTime() / realSeconds);
     }
