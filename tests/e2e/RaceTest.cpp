@@ -6,6 +6,7 @@
 #include "src/game/CountdownText.h"
 #include "src/game/GameController.h"
 #include "src/game/RoundController.h"
+#include "src/presentation/UiController.h"
 #include "src/race/AISticky.h"
 #include "src/race/Character.h"
 #include "src/race/LevelBuilder.h"
@@ -13,6 +14,7 @@
 #include "tests/e2e/HeadlessGame.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fmt/format.h>
 #include <map>
 #include <set>
@@ -116,17 +118,29 @@ TEST_F(HeadlessGame, ANearMissIsRecordedInItsCorrectedForm) {
     ASSERT_TRUE(runToNextWall());
     PlatformWall* wall = playerWall();
     // Each category of the race has a long answer with T; one letter off in its middle.
-    const std::map<std::string, std::pair<std::string, std::string>> slips{
-        {"Fruits", {"Tangarine", "TANGERINE"}},
-        {"Animals", {"Tortoisw", "TORTOISE"}},
-        {"Countries", {"Thailamd", "THAILAND"}},
-        {"Jobs", {"Translatpr", "TRANSLATOR"}}};
+    struct Slip {
+        std::string typed;
+        std::string stored;
+    };
+    const std::map<std::string, Slip> slips{{"Fruits", {"Tangarine", "Tangerine"}},
+                                            {"Animals", {"Tortoisw", "Tortoise"}},
+                                            {"Countries", {"Thailamd", "Thailand"}},
+                                            {"Jobs", {"Translatpr", "Translator"}}};
     ASSERT_TRUE(slips.count(wall->category.Title)) << wall->category.Title;
-    const auto& [typed, corrected] = slips.at(wall->category.Title);
-    answer(typed);
-    ASSERT_EQ(playerWall(), nullptr) << typed << " is one letter from " << corrected;
+    const Slip& slip = slips.at(wall->category.Title);
+    answer(slip.typed);
+    ASSERT_EQ(playerWall(), nullptr) << slip.typed << " is one letter from " << slip.stored;
     ASSERT_EQ(game().wordsTyped.size(), 1u);
-    EXPECT_EQ(game().wordsTyped.front(), corrected);
+    std::string upper = slip.stored;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
+    EXPECT_EQ(game().wordsTyped.front(), upper);
+
+    // The letter list shows the stored form, whose letters then fly into the count.
+    EXPECT_EQ(UiController::instance->wordFoundText->text, slip.stored);
+    ASSERT_TRUE(driver().runUntil(
+        [&] { return UiController::instance->letterCount == static_cast<int>(slip.stored.size()); }, 5));
+    EXPECT_EQ(UiController::instance->letterListText->text, std::to_string(slip.stored.size()));
 }
 
 TEST_F(HeadlessGame, PositionsAreHandedOutInTheOrderRacersCrossTheLine) {
