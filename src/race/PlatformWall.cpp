@@ -1,9 +1,12 @@
 #include "src/race/PlatformWall.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/math/Rotation.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -20,7 +23,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 
 namespace lanes {
 
@@ -125,6 +130,49 @@ void PlatformWall::selectInputField() {
 }
 
 void PlatformWall::OnDeselectInputField() {}
+
+void PlatformWall::update() {
+    if (!guessingCharacter || !inputField || inputField->isFocused() || usesLetterCircle() ||
+        !isPlayersWall()) {
+        return;
+    }
+    // The wall's screen stands in the scene, where the interface's own touch handling does not
+    // reach: a tap on it would only take the focus away. The interface goes first in every frame,
+    // so a tap meant for one of its buttons is left to it.
+    const engine::EventSystem* events = engine::EventSystem::current.get();
+    for (const engine::Touch& touch : engine::Input::touches()) {
+        if (touch.phase != engine::TouchPhase::Began ||
+            (events != nullptr && events->isPointerOverGameObject(touch.fingerId))) {
+            continue;
+        }
+        if (screenIsUnder(touch.position)) {
+            selectInputField();
+            return;
+        }
+    }
+}
+
+bool PlatformWall::screenIsUnder(engine::Vec2 screenPoint) const {
+    const engine::Camera* camera = engine::Camera::main();
+    const auto* screen = canvas ? dynamic_cast<const engine::RectTransform*>(&canvas->transform()) : nullptr;
+    if (camera == nullptr || screen == nullptr) {
+        return false;
+    }
+    // Where the ray from the eye through the tapped pixel meets the screen's plane.
+    const engine::Vec3 eye = camera->transform().position();
+    const engine::Vec3 direction = camera->screenToWorldPoint({screenPoint.x, screenPoint.y, 1}) - eye;
+    const engine::Vec3 normal = screen->forward();
+    const float approach = glm::dot(direction, normal);
+    if (std::fabs(approach) < 1e-6f) {
+        return false;
+    }
+    const float distance = glm::dot(screen->position() - eye, normal) / approach;
+    if (distance <= 0) {
+        return false;
+    }
+    const engine::Vec3 onScreen = screen->inverseTransformPoint(eye + direction * distance);
+    return screen->rect().contains({onScreen.x, onScreen.y});
+}
 
 void PlatformWall::inputField_onChange(std::string text) {
     if (UiController* display = ui()) {

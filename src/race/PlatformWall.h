@@ -96,6 +96,9 @@ public:
     void destroyWall();
 
     void start() override;
+    // While the player stands here with the keyboard as input and the field has lost its focus (a
+    // tap elsewhere, the skip offer's button), a tap on the wall's screen gives the focus back.
+    void update() override;
 
 private:
     // True when `upperText` could be an answer at all: it begins with the start letter.
@@ -103,6 +106,8 @@ private:
     void acceptAnswer(const std::string& entry);
     void rejectAnswer();
     bool isPlayersWall() const;
+    // True when `screenPoint` (window pixels) falls on the wall's screen as the main camera sees it.
+    bool screenIsUnder(engine::Vec2 screenPoint) const;
     engine::Routine flashRed(engine::Ref<engine::Text> text);
     // Starts a shake of the answer field; one still running gives way, the field back at its rest.
     void startShake(int numOfShakes);

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/math/Rotation.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "src/race/PlatformElement.h"
@@ -173,6 +174,35 @@ TEST_F(WallTest, OpeningTheWallStopsAFlashAndAShakeInProgress) {
     EXPECT_LT(
         engine::Rotation::angle(wall->gateRight->localRotation(), engine::Rotation::fromEuler({0, 90, 0})),
         0.01f);
+}
+
+TEST_F(WallTest, ATapOnTheWallsScreenGivesTheFieldItsFocusBack) {
+    // The camera's wall view: the player stopped at the trigger, the camera close in front of its eyes.
+    engine::GameObject& cameraObject = engine::GameObject::create("Main Camera");
+    cameraObject.setTag(engine::Camera::MAIN_CAMERA_TAG);
+    engine::Camera& camera = cameraObject.addComponent<engine::Camera>();
+    camera.fieldOfView = 88;
+    cameraObject.transform().setPosition({0, 0.75f, -1.73f});
+    reachWall(*player);
+    ASSERT_TRUE(wall->inputField->isFocused());
+
+    const auto& fieldRect = static_cast<const engine::RectTransform&>(wall->inputField->transform());
+    const engine::Vec2 centre = fieldRect.rect().center();
+    const engine::Vec2 onField(camera.worldToScreenPoint(fieldRect.transformPoint({centre.x, centre.y, 0})));
+    // The corner of the view shows the tiles below the wall, not its screen.
+    const engine::Vec2 besideTheScreen{2, 2};
+
+    engine::Input::queuePress(besideTheScreen);
+    frames(3, FRAME);
+    EXPECT_FALSE(wall->inputField->isFocused()) << "a tap beside the field takes its focus";
+    engine::Input::queuePress(onField);
+    frames(3, FRAME);
+    EXPECT_TRUE(wall->inputField->isFocused());
+
+    engine::Input::queueText("banana");
+    engine::Input::queueKeyPress(engine::KeyCode::Return);
+    frames(3, FRAME);
+    EXPECT_EQ(game->wordsTyped, std::vector<std::string>{"BANANA"});
 }
 
 TEST_F(WallTest, TypingAnAnswerAndPressingReturnValidatesIt) {
