@@ -3,12 +3,16 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <filesystem>
 #include <imgui.h>
 #include <imgui_stdlib.h>
 #include <sstream>
 
 namespace engine {
 namespace {
+
+constexpr const char* CONSOLE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+constexpr float CONSOLE_FONT_SIZE = 16;
 
 bool isToggleKey(const SDL_Event& event) {
     return event.type == SDL_KEYDOWN &&
@@ -46,6 +50,10 @@ void ConsoleOverlay::ensureImGui() {
     ImGuiIO& io = ImGui::GetIO();
     // The console keeps no layout file in the player's working folder.
     io.IniFilename = nullptr;
+    // A monospaced font a little larger than ImGui's own, so console output reads in columns.
+    if (std::filesystem::exists(CONSOLE_FONT)) {
+        io.Fonts->AddFontFromFileTTF(CONSOLE_FONT, CONSOLE_FONT_SIZE);
+    }
     ImGui::StyleColorsDark();
     ImGui::GetStyle().WindowRounding = 6;
     ImGui::GetStyle().Colors[ImGuiCol_WindowBg].w = 0.88f;
@@ -98,13 +106,21 @@ void ConsoleOverlay::append(const std::string& text) {
 
 void ConsoleOverlay::submit(const std::string& line) {
     append("> " + line);
-    if (!run) {
-        append("The console is not connected to the game.");
-        return;
-    }
-    const std::string printed = run(line);
-    if (!printed.empty()) {
-        append(printed);
+    pending.push_back(line);
+}
+
+void ConsoleOverlay::runPending() {
+    std::vector<std::string> lines;
+    lines.swap(pending);
+    for (const std::string& line : lines) {
+        if (!run) {
+            append("The console is not connected to the game.");
+            continue;
+        }
+        const std::string printed = run(line);
+        if (!printed.empty()) {
+            append(printed);
+        }
     }
 }
 

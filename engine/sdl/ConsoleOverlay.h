@@ -33,8 +33,11 @@ public:
     bool handleEvent(const SDL_Event& event);
     // Draws the console over the frame while it is open.
     void draw();
-    // Runs `line` as if typed and shows it and its output.
+    // Takes `line` as if typed: it shows at once and runs at the next runPending.
     void submit(const std::string& line);
+    // Runs the lines submitted since the last call and shows their output. The platform calls it
+    // between frames, so commands never change the scene while it is being drawn.
+    void runPending();
     // The output so far, oldest first.
     const std::vector<std::string>& lines() const { return output; }
 
@@ -50,6 +53,7 @@ private:
     bool focusEdit = false;
     bool scrollToEnd = false;
     std::string edit;
+    std::vector<std::string> pending;
     std::vector<std::string> output;
 };
 

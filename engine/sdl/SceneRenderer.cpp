@@ -35,6 +35,9 @@ constexpr Color DEFAULT_GROUND_COLOR{0.37f, 0.35f, 0.34f, 1};
 const Vec3 DEFAULT_LIGHT_TOWARDS = glm::normalize(Vec3(-0.3f, 0.85f, -0.45f));
 constexpr Color DEFAULT_LIGHT_COLOR{0.85f, 0.85f, 0.85f, 1};
 
+// How strongly the sky's colours light surfaces the sun does not reach.
+constexpr float SKY_AMBIENT = 0.35f;
+
 // Round shapes drawn smaller than this many pixels across use their coarse mesh.
 constexpr float COARSE_BELOW_PIXELS = 40;
 
@@ -205,7 +208,25 @@ void SceneRenderer::clear(const Camera& camera, const Mat4& viewProjection) {
     }
 }
 
+void SceneRenderer::setUpAmbient() {
+    const std::shared_ptr<Material> sky = RenderSettings::skybox();
+    if (sky && sky->shader == ShaderKind::Skybox) {
+        // The sky lights the scene too: shadowed sides take the sky's tint from above and the
+        // ground's colour from below, as a sunny day does, instead of turning grey.
+        const float exposure = (sky->hasFloat("_Exposure") ? sky->getFloat("_Exposure") : 1.0f) * SKY_AMBIENT;
+        const Color above = sky->hasColor("_SkyTint") ? sky->getColor("_SkyTint") : DEFAULT_SKY_TINT;
+        const Color below =
+            sky->hasColor("_GroundColor") ? sky->getColor("_GroundColor") : DEFAULT_GROUND_COLOR;
+        ambientFromAbove = Vec3(above.r, above.g, above.b) * exposure;
+        ambientFromBelow = Vec3(below.r, below.g, below.b) * exposure;
+        return;
+    }
+    const Color ambient = RenderSettings::ambientLight();
+    ambientFromAbove = ambientFromBelow = Vec3(ambient.r, ambient.g, ambient.b);
+}
+
 void SceneRenderer::setUpLights() {
+    setUpAmbient();
     std::array<Vec4, ShaderSources::MAX_LIGHTS> vectors{};
     std::array<Vec4, ShaderSources::MAX_LIGHTS> colors{};
     int count = 0;
@@ -229,9 +250,9 @@ void SceneRenderer::setUpLights() {
         colors[0] = Vec4(DEFAULT_LIGHT_COLOR.r, DEFAULT_LIGHT_COLOR.g, DEFAULT_LIGHT_COLOR.b, 0);
         count = 1;
     }
-    const Color ambient = RenderSettings::ambientLight();
     meshShader.use();
-    meshShader.set("uAmbient", Vec3(ambient.r, ambient.g, ambient.b));
+    meshShader.set("uAmbientSky", ambientFromAbove);
+    meshShader.set("uAmbientGround", ambientFromBelow);
     meshShader.set("uLightCount", count);
     meshShader.set("uLightVector", vectors.data(), ShaderSources::MAX_LIGHTS);
     meshShader.set("uLightColor", colors.data(), ShaderSources::MAX_LIGHTS);
@@ -452,7 +473,8 @@ void SceneRenderer::drawCamera(const Camera& camera, Vec4 viewport,
             drawParticles(*static_cast<const ParticleSystem*>(item.item), camera);
             break;
         case Transparent::Kind::Text:
-            uiRenderer.drawTextMesh(*static_cast<const TextMesh*>(item.item), viewProjection, viewport.w);
+            uiRenderer.drawTextMesh(*static_cast<const TextMesh*>(item.item), viewProjection, viewport.w,
+                                    camera.transform().right(), camera.transform().up());
             break;
         case Transparent::Kind::Canvas:
             uiRenderer.drawCanvas(*static_cast<const Canvas*>(item.item), viewProjection, viewport.w);

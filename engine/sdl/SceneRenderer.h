@@ -24,9 +24,9 @@ class TextureLibrary;
 class UiRenderer;
 
 // Draws what the loaded scenes hold as a camera sees it: the sky or clear colour, opaque meshes
-// lit by the scene's lights (lambert with the ambient light), then see-through meshes, sprites,
-// particles and 3D texts from the farthest to the nearest, then the canvases drawn through that
-// camera. Needs a current GL context for its whole life.
+// lit by the scene's lights (lambert, with the sky's light or the ambient light in the shade), then
+// see-through meshes, sprites, particles and 3D texts from the farthest to the nearest, then the canvases
+// drawn through that camera. Needs a current GL context for its whole life.
 class SceneRenderer {
 public:
     SceneRenderer(QuadBatch& batch, UiRenderer& ui, TextureLibrary& textures);
@@ -74,6 +74,7 @@ private:
     enum class Blending { None, Alpha, Additive };
 
     void clear(const Camera& camera, const Mat4& viewProjection);
+    void setUpAmbient();
     void setUpLights();
     MeshBatch batchOf(const MeshItem& item);
     static MeshInstance instanceOf(const MeshItem& item);
@@ -97,6 +98,8 @@ private:
     Mat4 cameraView{1};
     float pixelsAtUnitDistance = 1;
     bool cameraOrthographic = false;
+    Vec3 ambientFromAbove{0, 0, 0};
+    Vec3 ambientFromBelow{0, 0, 0};
 
     std::vector<const MeshRenderer*> meshRenderers;
     std::vector<const SpriteRenderer*> sprites;

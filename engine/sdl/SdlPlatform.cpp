@@ -244,6 +244,7 @@ bool SdlPlatform::pumpEvents() {
     while (SDL_PollEvent(&event) != 0) {
         handleEvent(event);
     }
+    overlay->runPending();
     return !closeRequested;
 }
 

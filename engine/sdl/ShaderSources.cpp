@@ -48,7 +48,9 @@ uniform int uLit;
 uniform int uTextured;
 uniform sampler2D uTexture;
 uniform vec2 uHeightRange;
-uniform vec3 uAmbient;
+// Ambient light from above and from below, blended by which way the surface faces.
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 uniform int uLightCount;
 // xyz: direction towards a directional light, or a point light's position; w: 0 directional, 1 point.
 uniform vec4 uLightVector[4];
@@ -68,7 +70,7 @@ void main() {
     }
     if (uLit == 1) {
         vec3 normal = normalize(vNormal);
-        vec3 light = uAmbient;
+        vec3 light = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
         for (int i = 0; i < uLightCount; ++i) {
             vec3 towards;
             float reach = 1.0;

@@ -19,7 +19,6 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 
 namespace engine {
@@ -95,9 +94,11 @@ void UiRenderer::drawCanvas(const Canvas& root, const Mat4& viewProjection, floa
         }
     }
     // 3D texts placed on the canvas stand over its graphics.
+    const Vec3 right = root.transform().right();
+    const Vec3 up = root.transform().up();
     for (const TextMesh* text : root.gameObject().getComponentsInChildren<TextMesh>()) {
         if (text->enabled()) {
-            drawTextMesh(*text, viewProjection, viewportHeight);
+            drawTextMesh(*text, viewProjection, viewportHeight, right, up);
         }
     }
     quads.flush();
@@ -177,7 +178,8 @@ void UiRenderer::drawText(const Text& text, const Mat4& viewProjection, float vi
     texts.draw(text.layout(), font, toWorld, tint, pixelsPerUnit(toWorld, viewProjection, viewportHeight));
 }
 
-void UiRenderer::drawTextMesh(const TextMesh& textMesh, const Mat4& viewProjection, float viewportHeight) {
+void UiRenderer::drawTextMesh(const TextMesh& textMesh, const Mat4& viewProjection, float viewportHeight,
+                              Vec3 right, Vec3 up) {
     if (textMesh.text.empty() || textMesh.color.a <= 0) {
         return;
     }
@@ -198,8 +200,12 @@ void UiRenderer::drawTextMesh(const TextMesh& textMesh, const Mat4& viewProjecti
     const TextLayout layout = TextLayout::build(font, textMesh.text, settings);
 
     const float unitsPerPixel = textMesh.characterSize / TextMesh::PIXELS_PER_UNIT;
-    const Mat4 toWorld =
-        glm::scale(textMesh.transform().localToWorldMatrix(), Vec3(unitsPerPixel, unitsPerPixel, 1));
+    const Vec3 scale = textMesh.transform().lossyScale();
+    Mat4 toWorld(1);
+    toWorld[0] = Vec4(right * (scale.x * unitsPerPixel), 0);
+    toWorld[1] = Vec4(up * (scale.y * unitsPerPixel), 0);
+    toWorld[2] = Vec4(glm::cross(right, up), 0);
+    toWorld[3] = Vec4(textMesh.transform().position(), 1);
     const float alpha = CanvasGroup::alphaFor(textMesh.gameObject());
     texts.draw(layout, font, toWorld, Color(1, 1, 1, alpha),
                pixelsPerUnit(toWorld, viewProjection, viewportHeight));

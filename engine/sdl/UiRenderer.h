@@ -23,8 +23,11 @@ public:
 
     // Adds every active graphic of `root` to the batch; `viewportHeight` (pixels) sizes glyphs.
     void drawCanvas(const Canvas& root, const Mat4& viewProjection, float viewportHeight);
-    // Adds a 3D text standing in the scene (or on a canvas) to the batch.
-    void drawTextMesh(const TextMesh& textMesh, const Mat4& viewProjection, float viewportHeight);
+    // Adds a 3D text to the batch, turned so that its lines run along `right` and its letters
+    // stand along `up` (the camera's axes for a text in the scene, so it reads from any side; the
+    // canvas's for a text on a canvas).
+    void drawTextMesh(const TextMesh& textMesh, const Mat4& viewProjection, float viewportHeight, Vec3 right,
+                      Vec3 up);
 
     // Screen pixels covered by one unit of the y axis of `toWorld` where its origin is seen.
     static float pixelsPerUnit(const Mat4& toWorld, const Mat4& viewProjection, float viewportHeight);

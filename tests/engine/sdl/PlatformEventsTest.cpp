@@ -90,6 +90,8 @@ TEST_F(PlatformEventsTest, TheBackquoteOpensTheConsoleWhichThenTakesTheKeyboard)
     EXPECT_FALSE(Input::getKeyDown(KeyCode::Return));
 
     platform->console().submit("help");
+    EXPECT_TRUE(ran.empty()) << "a line runs between frames, not while the frame is drawn";
+    platform->console().runPending();
     EXPECT_EQ(ran, std::vector<std::string>{"help"});
     const auto& lines = platform->console().lines();
     ASSERT_GE(lines.size(), 2u);

@@ -112,7 +112,7 @@ TEST_F(SceneRenderingTest, ParticlesAreRoundDotsFacingTheCamera) {
     EXPECT_TRUE(near(picture.at(middle() + Vec2(halfPixels * 0.9f, halfPixels * 0.9f)), Color::black()));
 }
 
-TEST_F(SceneRenderingTest, ThreeDimensionalTextReadsTheRightWayRoundFromTheCamera) {
+TEST_F(SceneRenderingTest, ThreeDimensionalTextFacesTheCameraAndReadsTheRightWayRoundFromAnySide) {
     makeCamera();
     GameObject& object = GameObject::create("Name");
     TextMesh& text = object.addComponent<TextMesh>();
@@ -121,14 +121,18 @@ TEST_F(SceneRenderingTest, ThreeDimensionalTextReadsTheRightWayRoundFromTheCamer
     text.characterSize = 0.3f; // two units tall
     text.color = Color::white();
 
-    const Picture picture = capture();
-    const Vec2 c = middle();
-    const float reach = 200;
-    const int left = brightPixels(picture, c - Vec2(reach, reach), c - Vec2(0, -reach));
-    const int right = brightPixels(picture, c - Vec2(0, reach), c + Vec2(reach, reach));
-    EXPECT_GT(left, 0);
-    // The L's upright stroke stands on the left: a mirrored text would put it on the right.
-    EXPECT_GT(left, right * 2) << "left " << left << ", right " << right;
+    // Seen from its back, from its front, and edge on.
+    for (float turn : {0.0f, 180.0f, 90.0f}) {
+        object.transform().setRotation(Rotation::fromEuler({0, turn, 0}));
+        const Picture picture = capture();
+        const Vec2 c = middle();
+        const float reach = 200;
+        const int left = brightPixels(picture, c - Vec2(reach, reach), c + Vec2(0, reach));
+        const int right = brightPixels(picture, c - Vec2(0, reach), c + Vec2(reach, reach));
+        EXPECT_GT(left, 1000) << "turned " << turn;
+        // The L's upright stroke stands on the left: a mirrored text would put it on the right.
+        EXPECT_GT(left, right * 2) << "turned " << turn << ": left " << left << ", right " << right;
+    }
 }
 
 TEST_F(SceneRenderingTest, ACameraDrawsIntoARenderTextureThatARawImageShows) {
