@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ExecuteEvents.h"
@@ -122,6 +123,14 @@ bool GameDriver::isClickable(const engine::Button& button) {
 }
 
 engine::Vec2 GameDriver::screenCenter(const engine::RectTransform& rectTransform) {
+    const engine::Canvas* canvas = rectTransform.gameObject().getComponentInParent<engine::Canvas>();
+    const engine::Camera* camera = engine::Camera::main();
+    if (canvas != nullptr && canvas->isWorldSpace() && camera != nullptr) {
+        // A panel standing in the scene (a wall's screen) is seen through the main camera.
+        const engine::Vec2 localCenter = rectTransform.rect().center();
+        const engine::Vec3 world = rectTransform.transformPoint({localCenter.x, localCenter.y, 0});
+        return engine::Vec2(camera->worldToScreenPoint(world));
+    }
     return engine::UiAutomation::screenCenter(rectTransform);
 }
 

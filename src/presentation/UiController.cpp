@@ -21,6 +21,7 @@
 #include "src/progression/CharacterLockPivot.h"
 #include "src/progression/StartCanvas.h"
 #include "src/race/Character.h"
+#include "src/race/PlatformWall.h"
 #include "src/services/AdsPlacements.h"
 #include "src/services/NorvikAnalyticsManager.h"
 #include "src/services/WatchVideoButton.h"
@@ -61,6 +62,19 @@ float pingPongTwice(float p) {
 void resumeOpponents() {
     if (GameController::instance) {
         GameController::instance->resumeAiCharacters();
+    }
+}
+
+// A tap on a button takes the keyboard focus from the wall's answer field; when the player comes
+// back to the wall (a skip that did not happen, the exit box cancelled) the field takes it again,
+// since the wall's screen in the scene cannot be tapped.
+void refocusAnswerField() {
+    if (!GameController::instance) {
+        return;
+    }
+    const engine::Ref<Character>& player = GameController::instance->playerCharacter;
+    if (player && player->currentWall) {
+        player->currentWall->selectInputField();
     }
 }
 
@@ -119,7 +133,10 @@ void UiController::bindVideoButtons() {
                 }
                 resumeOpponents();
             },
-            [] { resumeOpponents(); });
+            [] {
+                resumeOpponents();
+                refocusAnswerField();
+            });
     }
     if (characterLockPivot && characterLockPivot->watchVideoButton) {
         engine::Ref<CharacterLockPivot> pivot = characterLockPivot;
@@ -192,6 +209,7 @@ void UiController::showExitBox() {
 
 void UiController::closeExitBox() {
     showCanvas(exitBox, false, false);
+    refocusAnswerField();
 }
 
 // Round texts.
