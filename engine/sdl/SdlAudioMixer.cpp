@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string_view>
 #include <unistd.h>
@@ -72,7 +73,9 @@ std::unique_ptr<SdlAudioMixer> SdlAudioMixer::open(std::string& whyNot) {
         return nullptr;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
-    if (driver == nullptr || isStandIn(driver)) {
+    const char* asked = std::getenv("SDL_AUDIODRIVER");
+    // A silent driver counts as a device only when asked for by name (tests hear nothing with it).
+    if (driver == nullptr || (isStandIn(driver) && (asked == nullptr || std::string_view(asked) != driver))) {
         whyNot =
             driver ? std::string("only the ") + driver + " audio driver is available" : "no audio driver";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -18,7 +18,8 @@ class SdlAudioMixer : public AudioMixer {
 public:
     static constexpr int CHANNELS = 32;
 
-    // Opens the default audio device, or gives nullptr and the reason when the machine has none.
+    // Opens the default audio device, or gives nullptr and the reason when the machine has none
+    // (SDL's dummy and disk drivers count as none unless SDL_AUDIODRIVER names them).
     static std::unique_ptr<SdlAudioMixer> open(std::string& whyNot);
     ~SdlAudioMixer() override;
     SdlAudioMixer(const SdlAudioMixer&) = delete;

@@ -106,6 +106,23 @@ TEST_F(PlatformEventsTest, TheBackquoteOpensTheConsoleWhichThenTakesTheKeyboard)
     EXPECT_EQ(Input::inputString(), "a");
 }
 
+TEST_F(PlatformEventsTest, ResizingTheWindowResizesTheScreenAndWhatIsDrawn) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_SetWindowSize(window, 400, 700);
+    platform->pumpEvents();
+    EXPECT_EQ(Screen::width(), 400);
+    EXPECT_EQ(Screen::height(), 700);
+    makeCamera({0, 0, -5}, {0, 0, 1, 1});
+    const Picture picture = capture();
+    EXPECT_EQ(picture.width, 400);
+    EXPECT_EQ(picture.height, 700);
+    EXPECT_TRUE(near(picture.at(399, 699), {0, 0, 1, 1})) << "the camera fills the whole new window";
+
+    SDL_SetWindowSize(window, Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
+    platform->pumpEvents();
+    EXPECT_EQ(Screen::width(), Screen::DEFAULT_WIDTH);
+}
+
 TEST_F(PlatformEventsTest, ClosingTheWindowEndsTheLoop) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
