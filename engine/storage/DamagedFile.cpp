@@ -1,7 +1,7 @@
 #include "engine/storage/DamagedFile.h"
 
-#include <chrono>
-#include <ctime>
+#include "engine/storage/Paths.h"
+
 #include <fmt/format.h>
 #include <string>
 #include <system_error>
@@ -9,21 +9,12 @@
 namespace engine {
 namespace {
 
-std::string timeStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 std::filesystem::path withSuffix(const std::filesystem::path& file, const std::string& suffix) {
     return std::filesystem::path(file.string() + suffix);
 }
 
 std::filesystem::path freeAsideName(const std::filesystem::path& file) {
-    const std::string base = ".damaged-" + timeStamp();
+    const std::string base = ".damaged-" + Paths::keptAsideTimeStamp();
     std::filesystem::path candidate = withSuffix(file, base);
     for (int n = 2; std::filesystem::exists(candidate); ++n) {
         candidate = withSuffix(file, fmt::format("{}-{}", base, n));

@@ -4,7 +4,9 @@
 #include "engine/storage/SecurePrefs.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -126,6 +128,15 @@ void Paths::setPackageDir(const std::filesystem::path& dir) {
     } else {
         resolvedPackageDir() = std::filesystem::absolute(dir);
     }
+}
+
+std::string Paths::keptAsideTimeStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
 }
 
 } // namespace engine

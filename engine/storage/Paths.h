@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -24,6 +25,10 @@ public:
 
     // Makes `dir` the package dir (tests, tools); an empty path goes back to looking it up as above.
     static void setPackageDir(const std::filesystem::path& dir);
+
+    // The local time as "YYYYMMDD-HHMMSS", for the names of things kept aside (a damaged file, an
+    // unreadable record).
+    static std::string keptAsideTimeStamp();
 };
 
 } // namespace engine

@@ -1,26 +1,13 @@
 #include "src/progression/PersistableStateController.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/progression/PersistableStateJson.h"
 
-#include <chrono>
-#include <ctime>
 #include <fmt/format.h>
 
 namespace lanes {
-namespace {
-
-std::string timeStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-} // namespace
 
 std::unique_ptr<PersistableStateController> PersistableStateController::instance;
 
@@ -59,7 +46,8 @@ void PersistableStateController::Load() {
 // Left under the record's own key, the text would be copied again at every start and overwritten by
 // the first save; moved to a key of its own it survives for someone to look at.
 void PersistableStateController::keepUnreadable(const std::string& text) {
-    const std::string base = fmt::format("{}.unreadable-{}", PERSISTABLE_STATE_KEY, timeStamp());
+    const std::string base =
+        fmt::format("{}.unreadable-{}", PERSISTABLE_STATE_KEY, engine::Paths::keptAsideTimeStamp());
     std::string key = base;
     for (int n = 2; engine::PlayerPrefs::hasKey(key); ++n) {
         key = fmt::format("{}-{}", base, n);
