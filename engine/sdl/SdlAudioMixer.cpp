@@ -151,6 +151,17 @@ void SdlAudioMixer::forgetFinishedVoices() {
     std::erase_if(voices, [this](const auto& entry) { return !isPlaying(entry.first); });
 }
 
+bool SdlAudioMixer::start(VoiceId id, Voice& voice) {
+    const int channel = Mix_PlayChannel(-1, voice.chunk->chunk, voice.settings.loop ? -1 : 0);
+    if (channel < 0 || channel >= CHANNELS) {
+        return false;
+    }
+    voice.channel = channel;
+    channelOwners[static_cast<std::size_t>(channel)] = id;
+    applyVolume(voice);
+    return true;
+}
+
 VoiceId SdlAudioMixer::play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings) {
     if (!clip) {
         return 0;
@@ -160,19 +171,15 @@ VoiceId SdlAudioMixer::play(std::shared_ptr<const AudioClip> clip, const VoiceSe
     if (!chunk) {
         return 0;
     }
-    const int channel = Mix_PlayChannel(-1, chunk->chunk, settings.loop ? -1 : 0);
-    if (channel < 0 || channel >= CHANNELS) {
+    const VoiceId id = nextVoice++;
+    Voice voice{-1, std::move(chunk), settings};
+    // While paused a voice only waits: started now, the device could play part of it before a
+    // pause reached its channel.
+    if (!paused && !start(id, voice)) {
         // Every channel is busy: the sound is dropped, as a full mixer does.
         return 0;
     }
-    const VoiceId id = nextVoice++;
-    channelOwners[static_cast<std::size_t>(channel)] = id;
-    Voice& voice = voices[id];
-    voice = Voice{channel, std::move(chunk), settings};
-    applyVolume(voice);
-    if (paused) {
-        Mix_Pause(channel);
-    }
+    voices.emplace(id, std::move(voice));
     return id;
 }
 
@@ -182,7 +189,7 @@ void SdlAudioMixer::applyVolume(const Voice& voice) const {
 }
 
 void SdlAudioMixer::stop(VoiceId voice) {
-    if (isPlaying(voice)) {
+    if (isPlaying(voice) && voices.at(voice).channel >= 0) {
         Mix_HaltChannel(voices.at(voice).channel);
     }
     voices.erase(voice);
@@ -191,7 +198,9 @@ void SdlAudioMixer::stop(VoiceId voice) {
 void SdlAudioMixer::setVolume(VoiceId voice, float volume) {
     if (auto found = voices.find(voice); found != voices.end() && isPlaying(voice)) {
         found->second.settings.volume = volume;
-        applyVolume(found->second);
+        if (found->second.channel >= 0) {
+            applyVolume(found->second);
+        }
     }
 }
 
@@ -207,23 +216,38 @@ bool SdlAudioMixer::isPlaying(VoiceId voice) const {
         return false;
     }
     const int channel = found->second.channel;
+    if (channel < 0) {
+        return true; // waiting for the resume
+    }
     // A paused channel still counts as playing; a reused one belongs to another voice.
     return channelOwners[static_cast<std::size_t>(channel)] == voice && Mix_Playing(channel) != 0;
 }
 
 void SdlAudioMixer::setPaused(bool pause) {
+    if (pause == paused) {
+        return;
+    }
     paused = pause;
     if (pause) {
         Mix_Pause(-1);
-    } else {
-        Mix_Resume(-1);
+        return;
+    }
+    Mix_Resume(-1);
+    std::vector<VoiceId> dropped;
+    for (auto& [id, voice] : voices) {
+        if (voice.channel < 0 && !start(id, voice)) {
+            dropped.push_back(id);
+        }
+    }
+    for (VoiceId id : dropped) {
+        voices.erase(id);
     }
 }
 
 void SdlAudioMixer::setMasterVolume(float volume) {
     master = volume;
     for (const auto& [id, voice] : voices) {
-        if (isPlaying(id)) {
+        if (voice.channel >= 0 && isPlaying(id)) {
             applyVolume(voice);
         }
     }

@@ -38,6 +38,7 @@ public:
 private:
     struct Chunk;
     struct Voice {
+        // -1 while the voice waits for the mixer to resume.
         int channel = -1;
         std::shared_ptr<Chunk> chunk;
         VoiceSettings settings;
@@ -50,6 +51,8 @@ private:
     SdlAudioMixer(int frequency, unsigned short format, int channels);
     std::shared_ptr<Chunk> chunkFor(const std::shared_ptr<const AudioClip>& clip, float pitch);
     void applyVolume(const Voice& voice) const;
+    // Starts the voice's chunk on a free channel; false when every channel is busy.
+    bool start(VoiceId id, Voice& voice);
     void forgetFinishedVoices();
 
     int deviceFrequency;

@@ -148,6 +148,12 @@ float outlineDistance() {
         vec2 p = abs(vLocal) / halfSize;
         return (p.x + p.y - 1.0) * min(halfSize.x, halfSize.y) * 0.7071;
     }
+    if (kind == 4) {
+        // A triangle pointing right, its upright side on the left edge.
+        float slanted = (2.0 * halfSize.x * abs(vLocal.y) + halfSize.y * vLocal.x - halfSize.y * halfSize.x) /
+                        length(vec2(2.0 * halfSize.x, halfSize.y));
+        return max(-vLocal.x - halfSize.x, slanted);
+    }
     return -1e4;
 }
 

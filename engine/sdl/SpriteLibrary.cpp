@@ -13,6 +13,10 @@ bool mentions(std::string_view name, std::string_view word) {
 } // namespace
 
 SpriteLook SpriteLibrary::lookOf(std::string_view spriteName) {
+    if (mentions(spriteName, "video") || mentions(spriteName, "play")) {
+        // The triangle of a play button: a video to watch.
+        return {SpriteShape::PlayMark, 0};
+    }
     if (mentions(spriteName, "diamond") || mentions(spriteName, "gem")) {
         return {SpriteShape::Diamond, 0};
     }

@@ -84,6 +84,20 @@ TEST_F(InterfaceRenderingTest, RoundedSpritesCutTheirCornersAndCirclesAreRound) 
     EXPECT_TRUE(near(picture.at(370 + 38, 480 + 38), Color::black()));
 }
 
+TEST_F(InterfaceRenderingTest, AVideoMarkIsATrianglePointingRight) {
+    makeCamera();
+    Canvas& canvas = makeCanvas();
+    makeImage(canvas.transform(), {0, 0}, {200, 200}, Color::white(), "video");
+    tick();
+
+    // 100 × 100 pixels about the middle: the upright side on the left, the point on the right.
+    const Picture picture = capture();
+    EXPECT_TRUE(near(picture.at(225, 520), Color::white())) << "the upper-left corner";
+    EXPECT_TRUE(near(picture.at(315, 480), Color::white())) << "near the point";
+    EXPECT_TRUE(near(picture.at(315, 520), Color::black())) << "above the point";
+    EXPECT_TRUE(near(picture.at(225, 480 + 55), Color::black())) << "above the triangle";
+}
+
 TEST_F(InterfaceRenderingTest, CanvasGroupsFadeAndFilledImagesShowOnlyTheirAmount) {
     makeCamera();
     Canvas& canvas = makeCanvas();

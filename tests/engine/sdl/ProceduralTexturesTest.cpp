@@ -65,6 +65,7 @@ TEST(SpriteLibrary, SpriteNamesPickTheirOutline) {
         {"diamond", SpriteShape::Diamond},
         {"league_diamond", SpriteShape::Diamond},
         {"league_gold", SpriteShape::RoundedRectangle},
+        {"video", SpriteShape::PlayMark},
         {"something_else", SpriteShape::Rectangle},
     };
     for (const auto& [name, shape] : cases) {

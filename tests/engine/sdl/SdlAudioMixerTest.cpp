@@ -50,7 +50,7 @@ protected:
 } // namespace
 
 TEST_F(SdlAudioMixerTest, AVoicePlaysItsClipToTheEndAndALoopedOneUntilStopped) {
-    const VoiceId once = mixer->play(tone(0.05f), {});
+    const VoiceId once = mixer->play(tone(0.3f), {});
     const VoiceId looped = mixer->play(tone(0.05f), {1, 1, true});
     ASSERT_NE(once, 0u);
     ASSERT_NE(looped, 0u);
