@@ -16,8 +16,29 @@ Vec3 transformed(const Mat4& matrix, const Vec3& point) {
 
 } // namespace
 
+void Transform::setLocalPosition(const Vec3& position) {
+    if (position == localPos) {
+        return; // animations write unchanged values every frame; the caches below stay valid
+    }
+    localPos = position;
+    invalidateWorld();
+}
+
 void Transform::setLocalRotation(const Quat& rotation) {
-    localRot = glm::normalize(rotation);
+    const Quat normalized = glm::normalize(rotation);
+    if (normalized == localRot) {
+        return;
+    }
+    localRot = normalized;
+    invalidateWorld();
+}
+
+void Transform::setLocalScale(const Vec3& scale) {
+    if (scale == localScl) {
+        return;
+    }
+    localScl = scale;
+    invalidateWorld();
 }
 
 Vec3 Transform::localEulerAngles() const {
@@ -25,24 +46,64 @@ Vec3 Transform::localEulerAngles() const {
 }
 
 void Transform::setLocalEulerAngles(const Vec3& degrees) {
-    localRot = Rotation::fromEuler(degrees);
+    setLocalRotation(Rotation::fromEuler(degrees));
+}
+
+void Transform::invalidateWorld() {
+    if (worldDirty) {
+        return; // everything below is dirty already
+    }
+    worldDirty = true;
+    for (Transform* child : childList) {
+        child->invalidateWorld();
+    }
+}
+
+void Transform::refreshWorld() const {
+    if (!worldDirty) {
+        return;
+    }
+    const Mat4 local = glm::scale(glm::translate(Mat4(1.0f), localPos) * glm::mat4_cast(localRot), localScl);
+    if (parentTransform) {
+        parentTransform->refreshWorld();
+        worldMatrix = parentTransform->worldMatrix * local;
+        worldRot = parentTransform->worldRot * localRot;
+        worldScl = parentTransform->worldScl * localScl;
+    } else {
+        worldMatrix = local;
+        worldRot = localRot;
+        worldScl = localScl;
+    }
+    worldDirty = false;
+    inverseDirty = true;
+    ++worldVersionNumber;
+}
+
+std::uint64_t Transform::worldVersion() const {
+    refreshWorld();
+    return worldVersionNumber;
 }
 
 Vec3 Transform::position() const {
-    return parentTransform ? transformed(parentTransform->localToWorldMatrix(), localPos) : localPos;
+    if (!parentTransform) {
+        return localPos;
+    }
+    refreshWorld();
+    return Vec3(worldMatrix[3]);
 }
 
 void Transform::setPosition(const Vec3& position) {
-    localPos = parentTransform ? transformed(parentTransform->worldToLocalMatrix(), position) : position;
+    setLocalPosition(parentTransform ? transformed(parentTransform->worldToLocalMatrix(), position)
+                                     : position);
 }
 
 Quat Transform::rotation() const {
-    return parentTransform ? parentTransform->rotation() * localRot : localRot;
+    refreshWorld();
+    return worldRot;
 }
 
 void Transform::setRotation(const Quat& rotation) {
-    const Quat local = parentTransform ? glm::inverse(parentTransform->rotation()) * rotation : rotation;
-    localRot = glm::normalize(local);
+    setLocalRotation(parentTransform ? glm::inverse(parentTransform->rotation()) * rotation : rotation);
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -54,7 +115,8 @@ void Transform::setEulerAngles(const Vec3& degrees) {
 }
 
 Vec3 Transform::lossyScale() const {
-    return parentTransform ? parentTransform->lossyScale() * localScl : localScl;
+    refreshWorld();
+    return worldScl;
 }
 
 Vec3 Transform::forward() const {
@@ -70,16 +132,22 @@ Vec3 Transform::right() const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    const Mat4 local = glm::scale(glm::translate(Mat4(1.0f), localPos) * glm::mat4_cast(localRot), localScl);
-    return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+    refreshWorld();
+    return worldMatrix;
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    refreshWorld();
+    if (inverseDirty) {
+        worldInverse = glm::inverse(worldMatrix);
+        inverseDirty = false;
+    }
+    return worldInverse;
 }
 
 Vec3 Transform::transformPoint(const Vec3& localPoint) const {
-    return transformed(localToWorldMatrix(), localPoint);
+    refreshWorld();
+    return transformed(worldMatrix, localPoint);
 }
 
 Vec3 Transform::inverseTransformPoint(const Vec3& worldPoint) const {
@@ -119,6 +187,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         scene.removeRoot(*this);
     }
     parentTransform = newParent;
+    invalidateWorld();
     Scene& target = newParent ? newParent->gameObject().scene() : scene;
     if (&target != &scene) {
         scene.moveHierarchyTo(object, target);
@@ -134,11 +203,13 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         setRotation(worldRotation);
         // Componentwise: exact unless a rotated parent is scaled unevenly.
         const Vec3 parentScale = newParent ? newParent->lossyScale() : Vec3(1.0f);
+        Vec3 scale = localScl;
         for (int axis = 0; axis < 3; ++axis) {
             if (parentScale[axis] != 0.0f) {
-                localScl[axis] = worldScale[axis] / parentScale[axis];
+                scale[axis] = worldScale[axis] / parentScale[axis];
             }
         }
+        setLocalScale(scale);
     }
     object.refreshActiveInHierarchy();
 }

@@ -3,23 +3,25 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
 // Position, rotation and scale of a game object, relative to its parent, and the hierarchy.
-// World values are derived from the parent chain on each read.
+// World values are derived from the parent chain and kept until a local value of this transform or
+// of an ancestor changes, or the transform moves to another parent.
 class Transform : public Component {
 public:
     bool isPassive() const override { return true; }
 
     Vec3 localPosition() const { return localPos; }
-    void setLocalPosition(const Vec3& position) { localPos = position; }
+    void setLocalPosition(const Vec3& position);
     Quat localRotation() const { return localRot; }
     void setLocalRotation(const Quat& rotation);
     Vec3 localScale() const { return localScl; }
-    void setLocalScale(const Vec3& scale) { localScl = scale; }
+    void setLocalScale(const Vec3& scale);
     // Euler angles in degrees, each in [0, 360) when read.
     Vec3 localEulerAngles() const;
     void setLocalEulerAngles(const Vec3& degrees);
@@ -43,6 +45,9 @@ public:
     Vec3 transformPoint(const Vec3& localPoint) const;
     Vec3 inverseTransformPoint(const Vec3& worldPoint) const;
     Vec3 transformDirection(const Vec3& localDirection) const;
+    // A number that changes whenever the world matrix may have changed since it was last read, so
+    // that a cache of anything derived from the world pose can tell when to recompute.
+    std::uint64_t worldVersion() const;
 
     void translate(const Vec3& worldOffset) { setPosition(position() + worldOffset); }
     // Turns the object so that its forward points at `worldTarget`.
@@ -66,11 +71,26 @@ public:
     Transform* root();
 
 private:
+    // Brings the cached world values up to date with the parent chain.
+    void refreshWorld() const;
+    // Marks this transform and everything below it as needing their world values recomputed.
+    void invalidateWorld();
+
     Vec3 localPos{0, 0, 0};
     Quat localRot{1, 0, 0, 0};
     Vec3 localScl{1, 1, 1};
     Transform* parentTransform = nullptr;
     std::vector<Transform*> childList;
+
+    // World values as of the last refresh. A dirty transform's descendants are all dirty too, and
+    // a refresh cleans the ancestors first, so a clean transform's cache is valid.
+    mutable Mat4 worldMatrix{1.0f};
+    mutable Mat4 worldInverse{1.0f};
+    mutable Quat worldRot{1, 0, 0, 0};
+    mutable Vec3 worldScl{1, 1, 1};
+    mutable std::uint64_t worldVersionNumber = 0;
+    mutable bool worldDirty = true;
+    mutable bool inverseDirty = true;
 
     friend class GameObject;
     friend class Scene;
