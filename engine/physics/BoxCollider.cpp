@@ -2,6 +2,10 @@
 
 namespace engine {
 
+Vec4 BoxCollider::shapeParameters() const {
+    return Vec4(size, 0);
+}
+
 Bounds BoxCollider::bounds() const {
     return localBoxBounds(glm::abs(size) * 0.5f);
 }

@@ -13,6 +13,9 @@ public:
     Bounds bounds() const override;
     std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction,
                                       float maxDistance) const override;
+
+protected:
+    Vec4 shapeParameters() const override;
 };
 
 } // namespace engine

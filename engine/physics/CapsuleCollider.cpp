@@ -25,6 +25,10 @@ CapsuleCollider::Segment CapsuleCollider::worldSegment() const {
     return {middle - worldAxis * halfSegment, middle + worldAxis * halfSegment, worldRadius};
 }
 
+Vec4 CapsuleCollider::shapeParameters() const {
+    return Vec4(radius, height, static_cast<float>(direction), 0);
+}
+
 Bounds CapsuleCollider::bounds() const {
     const Segment segment = worldSegment();
     const Vec3 r(segment.radius, segment.radius, segment.radius);

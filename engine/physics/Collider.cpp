@@ -43,6 +43,19 @@ bool Collider::participates() const {
     return true;
 }
 
+const Bounds& Collider::worldBounds() const {
+    const std::uint64_t version = transform().worldVersion();
+    const Vec4 shape = shapeParameters();
+    if (!boundsCached || version != boundsWorldVersion || center != boundsCenter || shape != boundsShape) {
+        boundsCache = bounds();
+        boundsWorldVersion = version;
+        boundsCenter = center;
+        boundsShape = shape;
+        boundsCached = true;
+    }
+    return boundsCache;
+}
+
 std::optional<RaycastHit> Collider::raycastInLocalSpace(const Vec3& origin, const Vec3& direction,
                                                         float maxDistance, const LocalShapeTest& test) const {
     const Mat4 toWorld = transform().localToWorldMatrix();

@@ -43,8 +43,14 @@ public:
     // Enabled, on an object active in the hierarchy, and not about to be destroyed: only such
     // colliders take part in overlaps and ray casts.
     bool participates() const;
+    // `bounds()`, recomputed only when the world pose, `center` or the shape's parameters changed
+    // since the last call: most colliders of a scene never move.
+    const Bounds& worldBounds() const;
 
 protected:
+    // The shape's own values that `bounds()` depends on besides `center` and the world pose (a
+    // box's size, a sphere's radius ...), so that a change of them is seen.
+    virtual Vec4 shapeParameters() const = 0;
     using LocalShapeTest = std::function<std::optional<RayEntry>(const Vec3& origin, const Vec3& direction)>;
     // Runs `test` in the object's own space (scale included) shifted by `center`, and turns its
     // answer back into a world-space hit on this collider. Objects scaled to nothing are never hit.
@@ -58,6 +64,13 @@ protected:
 private:
     std::uint64_t id;
     std::size_t registryIndex = 0;
+
+    // What `worldBounds` last computed, and from what.
+    mutable Bounds boundsCache;
+    mutable std::uint64_t boundsWorldVersion = 0;
+    mutable Vec3 boundsCenter{0, 0, 0};
+    mutable Vec4 boundsShape{0, 0, 0, 0};
+    mutable bool boundsCached = false;
 
     friend class Physics;
 };

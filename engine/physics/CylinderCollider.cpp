@@ -13,6 +13,10 @@ Vec3 CylinderCollider::halfExtents() const {
     return half;
 }
 
+Vec4 CylinderCollider::shapeParameters() const {
+    return Vec4(radius, height, static_cast<float>(direction), 0);
+}
+
 Bounds CylinderCollider::bounds() const {
     return localBoxBounds(halfExtents());
 }

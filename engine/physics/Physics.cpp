@@ -23,6 +23,7 @@ struct Entry {
     Collider* collider = nullptr;
     std::uint64_t id = 0;
     const GameObject* object = nullptr;
+    bool participating = false;
     bool trigger = false;
     bool bodyResolved = false;
     const Rigidbody* body = nullptr;
@@ -36,8 +37,12 @@ struct BeganPair {
 
 struct World {
     std::vector<Collider*> colliders;
-    // Buffers kept between steps so that a steady race allocates nothing per step.
+    // Every collider, in the order of the last step's sweep: most colliders keep their place from
+    // step to step, so sorting again costs little. Rebuilt when colliders come or go.
     std::vector<Entry> entries;
+    bool entriesStale = true;
+    int lastAxis = -1;
+    // Buffers kept between steps so that a steady race allocates nothing per step.
     std::vector<PairKey> previous; // sorted
     std::vector<PairKey> current;
     std::vector<BeganPair> began;
@@ -63,12 +68,17 @@ const Rigidbody* bodyOf(Entry& entry) {
 int sweepAxis(const std::vector<Entry>& entries) {
     Vec3 sum{0, 0, 0};
     Vec3 sumSquares{0, 0, 0};
+    std::size_t count = 0;
     for (const Entry& entry : entries) {
+        if (!entry.participating) {
+            continue;
+        }
+        ++count;
         const Vec3 c = entry.box.center();
         sum += c;
         sumSquares += c * c;
     }
-    const float n = static_cast<float>(std::max<std::size_t>(entries.size(), 1));
+    const float n = static_cast<float>(std::max<std::size_t>(count, 1));
     const Vec3 variance = sumSquares / n - (sum / n) * (sum / n);
     if (variance.x >= variance.y && variance.x >= variance.z) {
         return 0;
@@ -76,13 +86,56 @@ int sweepAxis(const std::vector<Entry>& entries) {
     return variance.y >= variance.z ? 1 : 2;
 }
 
-void collectParticipants(World& w) {
+// Entries for the colliders of the registry, without their ids (which only Physics can read).
+void rebuildEntries(World& w) {
     w.entries.clear();
     for (Collider* collider : w.colliders) {
-        if (collider->participates()) {
-            w.entries.push_back(Entry{collider->bounds(), collider, 0, &collider->gameObject(),
-                                      collider->isTrigger, false, nullptr});
+        w.entries.push_back(
+            Entry{Bounds{}, collider, 0, &collider->gameObject(), false, false, false, nullptr});
+    }
+    w.entriesStale = false;
+    w.lastAxis = -1;
+}
+
+void refreshEntries(World& w) {
+    for (Entry& entry : w.entries) {
+        const Collider& collider = *entry.collider;
+        entry.participating = collider.participates();
+        entry.bodyResolved = false;
+        entry.body = nullptr;
+        if (entry.participating) {
+            entry.box = collider.worldBounds();
+            entry.trigger = collider.isTrigger;
         }
+    }
+}
+
+// Insertion sort: the order of the last step is nearly right, since few colliders move far in a
+// step, so this is close to one pass over the entries.
+template <class Less> void sortNearlySorted(std::vector<Entry>& entries, Less less) {
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        if (!less(entries[i], entries[i - 1])) {
+            continue;
+        }
+        Entry moving = entries[i];
+        std::size_t j = i;
+        for (; j > 0 && less(moving, entries[j - 1]); --j) {
+            entries[j] = entries[j - 1];
+        }
+        entries[j] = moving;
+    }
+}
+
+void sortAlong(World& w, int axis) {
+    // Colliders that sit out keep the box of their last step, so the order stays a total one.
+    const auto less = [axis](const Entry& a, const Entry& b) {
+        return a.box.min[axis] < b.box.min[axis] || (a.box.min[axis] == b.box.min[axis] && a.id < b.id);
+    };
+    if (axis == w.lastAxis) {
+        sortNearlySorted(w.entries, less);
+    } else {
+        std::sort(w.entries.begin(), w.entries.end(), less);
+        w.lastAxis = axis;
     }
 }
 
@@ -90,17 +143,19 @@ void collectParticipants(World& w) {
 // that start before its upper edge on that axis.
 void findOverlaps(World& w) {
     const int axis = sweepAxis(w.entries);
-    std::sort(w.entries.begin(), w.entries.end(), [axis](const Entry& a, const Entry& b) {
-        return a.box.min[axis] < b.box.min[axis] || (a.box.min[axis] == b.box.min[axis] && a.id < b.id);
-    });
+    sortAlong(w, axis);
     w.current.clear();
     w.began.clear();
     for (std::size_t i = 0; i < w.entries.size(); ++i) {
         Entry& a = w.entries[i];
+        if (!a.participating) {
+            continue;
+        }
         for (std::size_t j = i + 1; j < w.entries.size() && w.entries[j].box.min[axis] < a.box.max[axis];
              ++j) {
             Entry& b = w.entries[j];
-            if ((!a.trigger && !b.trigger) || a.object == b.object || !a.box.intersects(b.box)) {
+            if (!b.participating || (!a.trigger && !b.trigger) || a.object == b.object ||
+                !a.box.intersects(b.box)) {
                 continue;
             }
             const Rigidbody* bodyA = bodyOf(a);
@@ -192,7 +247,7 @@ std::optional<RaycastHit> Physics::raycast(const Vec3& origin, const Vec3& direc
             continue;
         }
         const float reach = nearest ? nearest->distance : maxDistance;
-        if (!rayReachesBox(origin, unit, collider->bounds(), reach)) {
+        if (!rayReachesBox(origin, unit, collider->worldBounds(), reach)) {
             continue;
         }
         if (auto hit = collider->raycast(origin, unit, reach);
@@ -205,10 +260,13 @@ std::optional<RaycastHit> Physics::raycast(const Vec3& origin, const Vec3& direc
 
 void Physics::simulateStep() {
     World& w = world();
-    collectParticipants(w);
-    for (Entry& entry : w.entries) {
-        entry.id = entry.collider->id;
+    if (w.entriesStale) {
+        rebuildEntries(w);
+        for (Entry& entry : w.entries) {
+            entry.id = entry.collider->id;
+        }
     }
+    refreshEntries(w);
     findOverlaps(w);
     for (const BeganPair& pair : w.began) {
         // An earlier callback of this step may have switched one of the two off.
@@ -246,6 +304,7 @@ void Physics::add(Collider& collider) {
     World& w = world();
     collider.registryIndex = w.colliders.size();
     w.colliders.push_back(&collider);
+    w.entriesStale = true;
 }
 
 void Physics::remove(Collider& collider) {
@@ -258,6 +317,7 @@ void Physics::remove(Collider& collider) {
     w.colliders[index] = w.colliders.back();
     w.colliders[index]->registryIndex = index;
     w.colliders.pop_back();
+    w.entriesStale = true;
 }
 
 } // namespace engine

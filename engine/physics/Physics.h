@@ -17,13 +17,13 @@ enum class QueryTriggerInteraction { Ignore, Collide };
 // The physics world: every collider of every loaded scene, trigger detection once per fixed step
 // and ray casts.
 //
-// Trigger detection compares the world boxes (`Collider::bounds`) of the colliders that take part
-// (`Collider::participates`) and looks at the pairs in which at least one is a trigger. When such a
-// pair starts to overlap, `onTriggerEnter(other collider)` is called on every active and enabled
-// component of both objects (and of the object holding a collider's Rigidbody, when that is an
-// ancestor). A pair calls back once when its overlap begins; it can begin again only after the two
-// have separated or one of them stopped taking part for a step. Colliders of one object or of one
-// Rigidbody never pair. The receivers filter by tag themselves ("Character").
+// Trigger detection compares the world boxes (`Collider::worldBounds`) of the colliders that take
+// part (`Collider::participates`) and looks at the pairs in which at least one is a trigger. When
+// such a pair starts to overlap, `onTriggerEnter(other collider)` is called on every active and
+// enabled component of both objects (and of the object holding a collider's Rigidbody, when that is
+// an ancestor). A pair calls back once when its overlap begins; it can begin again only after the
+// two have separated or one of them stopped taking part for a step. Colliders of one object or of
+// one Rigidbody never pair. The receivers filter by tag themselves ("Character").
 class Physics {
 public:
     static constexpr int IGNORE_RAYCAST_LAYER = 2;

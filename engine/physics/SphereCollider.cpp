@@ -16,6 +16,10 @@ float SphereCollider::worldRadius() const {
     return std::fabs(radius) * std::max({scale.x, scale.y, scale.z});
 }
 
+Vec4 SphereCollider::shapeParameters() const {
+    return Vec4(radius, 0, 0, 0);
+}
+
 Bounds SphereCollider::bounds() const {
     const float r = worldRadius();
     return Bounds::fromCenterExtents(worldCenter(), Vec3(r, r, r));

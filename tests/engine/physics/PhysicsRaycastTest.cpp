@@ -174,6 +174,18 @@ TEST_F(PhysicsRaycast, ARayFromInsideABodyIgnoresItAndFindsTheGroundBelow) {
     EXPECT_NEAR(hit->distance, 1, TOLERANCE);
 }
 
+TEST_F(PhysicsRaycast, ARayFindsAColliderWhereItsParentLastMovedIt) {
+    GameObject& holder = GameObject::create("Holder");
+    box("Target", {0, -2, 0}, {1, 1, 1}, false, &holder.transform());
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, DOWN).has_value());
+
+    holder.transform().setPosition({10, 0, 0});
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, DOWN).has_value());
+    const auto hit = Physics::raycast({10, 0, 0}, DOWN);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, 1.5f, TOLERANCE);
+}
+
 TEST_F(PhysicsRaycast, TheNearestOfSeveralCollidersIsHit) {
     box("Far", {0, -10, 0});
     box("Near", {0, -2, 0});

@@ -97,6 +97,71 @@ INSTANTIATE_TEST_SUITE_P(
         SilentCase{"VisitorAboutToBeDestroyed", [](GameObject&, GameObject& visitor) { Destroy(&visitor); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A trigger box at the origin and a visitor out of its reach, whose box is seen (and kept) by a
+// first step; then one change of the visitor that brings it in, made by each case.
+struct ReachingCase {
+    const char* name;
+    std::function<void(GameObject& visitor, GameObject& holder)> change;
+};
+
+class PhysicsTriggerReach : public PhysicsTestScene, public ::testing::WithParamInterface<ReachingCase> {};
+
+TEST_P(PhysicsTriggerReach, AColliderWhoseBoxWasSeenIsFoundAfterTheChangeThatBringsItIn) {
+    GameObject& trigger = box("Trigger", {0, 0, 0}, {2, 2, 2}, true);
+    TriggerRecorder& log = recorderOn(trigger);
+    GameObject& holder = GameObject::create("Holder");
+    holder.transform().setPosition({0, 0, 10});
+    GameObject& visitor = GameObject::create("Visitor", &holder.transform());
+    visitor.addComponent<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+    visitor.addComponent<SphereCollider>().radius = 0.1f;
+    auto& capsule = visitor.addComponent<CapsuleCollider>();
+    capsule.radius = 0.1f;
+    capsule.height = 0.2f;
+    Physics::simulateStep();
+    ASSERT_THAT(log.entered, IsEmpty());
+
+    GetParam().change(visitor, holder);
+    Physics::simulateStep();
+
+    EXPECT_THAT(log.entered, ::testing::Contains("Visitor"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhysicsTriggerReach,
+    ::testing::Values(ReachingCase{"ItsParentMoves",
+                                   [](GameObject&, GameObject& holder) {
+                                       holder.transform().setPosition({0, 0, 0.5f});
+                                   }},
+                      ReachingCase{"ItsParentGrows",
+                                   [](GameObject&, GameObject& holder) {
+                                       holder.transform().setLocalScale({1, 1, 200});
+                                   }},
+                      ReachingCase{"ItMovesToAnotherParent",
+                                   [](GameObject& visitor, GameObject&) {
+                                       GameObject& near = GameObject::create("Near");
+                                       near.transform().setPosition({0.5f, 0, 0});
+                                       visitor.transform().setParent(&near.transform(), false);
+                                   }},
+                      ReachingCase{"ABoxGrows",
+                                   [](GameObject& visitor, GameObject&) {
+                                       visitor.getComponent<BoxCollider>()->size = {1, 1, 25};
+                                   }},
+                      ReachingCase{"ACentreMoves",
+                                   [](GameObject& visitor, GameObject&) {
+                                       visitor.getComponent<SphereCollider>()->center = {0, 0, -10};
+                                   }},
+                      ReachingCase{"ASphereGrows",
+                                   [](GameObject& visitor, GameObject&) {
+                                       visitor.getComponent<SphereCollider>()->radius = 10.5f;
+                                   }},
+                      ReachingCase{"ACapsuleLengthens",
+                                   [](GameObject& visitor, GameObject&) {
+                                       auto* capsule = visitor.getComponent<CapsuleCollider>();
+                                       capsule->direction = 2;
+                                       capsule->height = 25;
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTrigger, TwoCollidersOfOneObjectNeverPair) {
     GameObject& object = box("Compound", {0, 0, 0}, {2, 2, 2}, true);
     object.addComponent<SphereCollider>();
@@ -234,6 +299,77 @@ TEST_F(PhysicsTrigger, TheSweepFindsTheSameOverlapsAsComparingEveryPair) {
         callbacks += recorder->entered.size();
     }
     EXPECT_EQ(callbacks, 2 * expected);
+}
+
+// Step after step, colliders move, grow, sit out, come and go: each step the sweep must find
+// exactly the pairs that comparing every participating box with every other finds.
+TEST_F(PhysicsTrigger, TheSweepKeepsFindingTheSameOverlapsAsComparingEveryPairWhileCollidersChange) {
+    std::mt19937 random(20240612);
+    std::uniform_real_distribution<float> across(-20, 20);
+    std::uniform_real_distribution<float> extent(0.2f, 4);
+    std::uniform_int_distribution<int> pick(0, 99);
+    std::bernoulli_distribution isTrigger(0.3);
+    GameObject& group = GameObject::create("Group");
+    std::vector<GameObject*> objects;
+    const auto makeObject = [&](int index) {
+        Transform* parent = index % 4 == 0 ? &group.transform() : nullptr;
+        return &box("Object" + std::to_string(index),
+                    {across(random), across(random) * 0.2f, across(random) * 3},
+                    {extent(random), extent(random), extent(random)}, isTrigger(random), parent);
+    };
+    for (int i = 0; i < 100; ++i) {
+        objects.push_back(makeObject(i));
+    }
+    const auto expectedOverlaps = [&] {
+        std::vector<const BoxCollider*> boxes;
+        for (const GameObject* object : objects) {
+            if (object->getComponent<BoxCollider>()->participates()) {
+                boxes.push_back(object->getComponent<BoxCollider>());
+            }
+        }
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                count += (boxes[i]->isTrigger || boxes[j]->isTrigger) &&
+                         boxes[i]->bounds().intersects(boxes[j]->bounds());
+            }
+        }
+        return count;
+    };
+
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE(step);
+        for (int change = 0; change < 10; ++change) {
+            GameObject* object = objects[static_cast<std::size_t>(pick(random))];
+            switch (pick(random) % 5) {
+            case 0:
+                object->transform().translate({0, 0, across(random) * 0.3f});
+                break;
+            case 1:
+                object->getComponent<BoxCollider>()->size = {extent(random), extent(random), extent(random)};
+                break;
+            case 2:
+                object->getComponent<BoxCollider>()->setEnabled(
+                    !object->getComponent<BoxCollider>()->enabled());
+                break;
+            case 3:
+                object->getComponent<BoxCollider>()->center = {0, 0, across(random) * 0.2f};
+                break;
+            default:
+                object->transform().setLocalEulerAngles({0, across(random) * 4, 0});
+                break;
+            }
+        }
+        group.transform().translate({across(random) * 0.1f, 0, across(random) * 0.5f});
+        if (step % 10 == 5) {
+            const int replaced = pick(random);
+            Destroy(objects[static_cast<std::size_t>(replaced)]);
+            SceneManager::activeScene().processDestroyed();
+            objects[static_cast<std::size_t>(replaced)] = makeObject(replaced);
+        }
+        Physics::simulateStep();
+        EXPECT_EQ(Physics::overlapCount(), expectedOverlaps());
+    }
 }
 
 } // namespace
