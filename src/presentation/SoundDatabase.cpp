@@ -152,9 +152,13 @@ std::vector<Voice> activateEndGameCylinderSound() {
                     {0.003f, 0.2f, 0.1f, 0.05f});
 }
 
-SoundDatabase::Clip render(std::string name, const std::vector<Voice>& voices, float length = 0) {
-    return engine::AudioClip::create(std::move(name), SoundSynthesizer::SAMPLE_RATE,
-                                     SoundSynthesizer::render(voices, length));
+// Deferred: headless runs play through a mixer that never reads samples, and rendering all the
+// clips costs tens of milliseconds.
+SoundDatabase::Clip render(std::string name, std::vector<Voice> voices, float length = 0) {
+    const std::size_t count = SoundSynthesizer::sampleCount(voices, length);
+    return engine::AudioClip::createDeferred(
+        std::move(name), SoundSynthesizer::SAMPLE_RATE, count,
+        [voices = std::move(voices), length] { return SoundSynthesizer::render(voices, length); });
 }
 
 } // namespace

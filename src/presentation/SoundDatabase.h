@@ -9,8 +9,8 @@ class AudioClip;
 
 namespace lanes {
 
-// The game's sound effects, one clip per field. The clips are synthesised at boot (`synthesize`), so
-// the game ships no audio files; a field left empty simply plays nothing.
+// The game's sound effects, one clip per field. The clips are synthesised (`synthesize`), so the
+// game ships no audio files; a field left empty simply plays nothing.
 class SoundDatabase {
 public:
     using Clip = std::shared_ptr<const engine::AudioClip>;
@@ -37,10 +37,11 @@ public:
     std::array<Clip, CLIP_COUNT> clips() const;
 
     // A database whose every clip is rendered by the game's synthesiser; the same on every run.
-    // Rendering all of them takes some tens of milliseconds.
+    // Each clip renders its samples when they are first read (rendering all of them takes some
+    // tens of milliseconds), so runs through a silent mixer never render them.
     static SoundDatabase synthesize();
-    // The synthesised clips, rendered on the first call and kept for the process, so that a reload
-    // of the game scene does not render them again. Main thread only.
+    // The synthesised clips, made on the first call and kept for the process, so that a reload of
+    // the game scene does not render them again. Main thread only.
     static const SoundDatabase& shared();
 };
 

@@ -92,12 +92,16 @@ float SoundSynthesizer::envelopeLevel(const Envelope& envelope, float duration, 
     return level;
 }
 
-std::vector<float> SoundSynthesizer::render(const std::vector<Voice>& voices, float length) {
+std::size_t SoundSynthesizer::sampleCount(const std::vector<Voice>& voices, float length) {
     float end = length;
     for (const Voice& voice : voices) {
         end = std::max(end, voice.start + voice.duration);
     }
-    std::vector<float> mix(static_cast<std::size_t>(std::lround(end * SAMPLE_RATE)), 0.0f);
+    return static_cast<std::size_t>(std::lround(end * SAMPLE_RATE));
+}
+
+std::vector<float> SoundSynthesizer::render(const std::vector<Voice>& voices, float length) {
+    std::vector<float> mix(sampleCount(voices, length), 0.0f);
     for (const Voice& voice : voices) {
         addVoice(voice, mix);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     // seconds, whichever is longer (a looped sound keeps its pause), scaled down as a whole when the
     // mix would rise above PEAK_LIMIT.
     static std::vector<float> render(const std::vector<Voice>& voices, float length = 0);
+    // How many samples `render` gives for the same arguments, without rendering them.
+    static std::size_t sampleCount(const std::vector<Voice>& voices, float length = 0);
 
     // The envelope level of a voice of `duration` seconds at `time` seconds into it (0 outside).
     static float envelopeLevel(const Envelope& envelope, float duration, float time);

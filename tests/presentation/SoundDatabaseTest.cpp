@@ -108,6 +108,18 @@ TEST_F(SoundDatabaseTest, synthesisGivesTheSameSamplesOnEveryRun) {
     }
 }
 
+TEST(SoundDatabase, clipsRenderNothingUntilTheirSamplesAreReadAndThenHoldTheLengthTheyAnnounced) {
+    const SoundDatabase fresh = SoundDatabase::synthesize();
+    for (const auto& clip : fresh.clips()) {
+        EXPECT_FALSE(clip->samplesReady()) << clip->name();
+    }
+    const auto& countdownGo = fresh.countdownGo;
+    const std::size_t announced = countdownGo->sampleCount();
+    EXPECT_EQ(countdownGo->samples().size(), announced);
+    EXPECT_TRUE(countdownGo->samplesReady());
+    EXPECT_FALSE(fresh.click->samplesReady());
+}
+
 TEST(SoundSynthesizer, scalesALoudMixDownToThePeakLimitAndKeepsAQuietOneAsItIs) {
     const Envelope held{0.001f, 0.0f, 1.0f, 0.01f};
     std::vector<Voice> loud;

@@ -123,6 +123,29 @@ TEST_F(AudioSourceTest, PitchShortensTheTimeAClipPlays) {
     EXPECT_FALSE(source.isPlaying());
 }
 
+TEST_F(AudioSourceTest, ADeferredClipIsTimedByItsLengthAndRendersItsSamplesOnceOnTheirFirstRead) {
+    int renders = 0;
+    auto deferred = AudioClip::createDeferred("later", 1000, 100, [&renders] {
+        ++renders;
+        return std::vector<float>(100, 0.5f);
+    });
+    EXPECT_FLOAT_EQ(deferred->length(), 0.1f);
+    AudioSource& source = makeSource();
+    source.clip = deferred;
+    source.play();
+    runFor(0.05f);
+    EXPECT_TRUE(source.isPlaying());
+    runFor(0.1f);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(renders, 0) << "the silent mixer needs no samples";
+    EXPECT_FALSE(deferred->samplesReady());
+
+    EXPECT_EQ(deferred->toPcm16(), std::vector<std::int16_t>(100, 16384));
+    EXPECT_EQ(deferred->samples(), std::vector<float>(100, 0.5f));
+    EXPECT_EQ(renders, 1);
+    EXPECT_TRUE(deferred->samplesReady());
+}
+
 TEST(AudioClip, ConvertsBetweenFloatAnd16BitSamples) {
     std::vector<std::int16_t> pcm{0, 16384, -32768, 32767, -5};
     auto clip = AudioClip::fromPcm16("tone", 22050, pcm);
