@@ -19,6 +19,8 @@ struct OpenStore {
     std::unique_ptr<KeyValueStore> values;
 };
 
+std::uint64_t changes = 0;
+
 std::unique_ptr<OpenStore>& openStore() {
     static std::unique_ptr<OpenStore> store;
     return store;
@@ -45,6 +47,7 @@ std::string bindToKey(const std::string& key, const std::string& value) {
 }
 
 void writeSealed(const std::string& key, const char* kind, const std::string& value) {
+    ++changes;
     OpenStore& current = store();
     current.values->write(current.box.hashName(key), kind, current.box.seal(bindToKey(key, value)));
 }
@@ -102,16 +105,23 @@ bool SecurePrefs::hasKey(const std::string& key) {
 }
 
 void SecurePrefs::deleteKey(const std::string& key) {
+    ++changes;
     OpenStore& current = store();
     current.values->erase(current.box.hashName(key));
 }
 
 void SecurePrefs::deleteAll() {
+    ++changes;
     store().values->clear();
 }
 
 void SecurePrefs::close() {
+    ++changes;
     openStore().reset();
+}
+
+std::uint64_t SecurePrefs::changeCount() {
+    return changes;
 }
 
 } // namespace engine

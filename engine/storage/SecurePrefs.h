@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -8,8 +9,8 @@ namespace engine {
 // `<dataDir>/secure.db`. Each value is sealed with libsodium's secretbox under a random nonce kept
 // beside it; the key lives in `<dataDir>/secure.key`, created with mode 0600 on first use. Key names
 // are stored as keyed hashes (some names carry service tokens), and each sealed value also carries
-// its key name, so a value copied onto another key does not decrypt. A value that fails to decrypt reads as absent,
-// with a warning. A damaged store file is put aside like PlayerPrefs'. Main thread only.
+// its key name, so a value copied onto another key does not decrypt. A value that fails to decrypt reads as
+// absent, with a warning. A damaged store file is put aside like PlayerPrefs'. Main thread only.
 class SecurePrefs {
 public:
     // The integer stored under `key`, or `fallback` when there is none or it cannot be decrypted.
@@ -34,6 +35,10 @@ public:
 
     // Closes the store and forgets the key; the next access opens the files of the current data dir.
     static void close();
+
+    // A number that changes with every write, removal and close (a change of data dir closes the
+    // store), so that a reader may keep what it derived from a value until the number moves on.
+    static std::uint64_t changeCount();
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/storage/SecurePrefs.h"
 
 #include <charconv>
+#include <cstdint>
 #include <fmt/format.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -14,8 +15,38 @@ namespace lanes {
 
 namespace {
 
-std::optional<std::string> memberText(const std::string& stored, const std::string& key) {
-    const nlohmann::json root = nlohmann::json::parse(stored, nullptr, false);
+// The remote configuration as last read from the store, kept until the store changes: decrypting
+// and parsing it again for every parameter read made the frames that read parameters slow.
+struct StoredConfig {
+    bool known = false;
+    std::uint64_t storeChanges = 0;
+    std::string text;
+    nlohmann::json root;
+};
+
+StoredConfig& storedConfig() {
+    static StoredConfig config;
+    return config;
+}
+
+void remember(StoredConfig& config, std::string text) {
+    if (!config.known || text != config.text) {
+        config.root = nlohmann::json::parse(text, nullptr, false);
+        config.text = std::move(text);
+    }
+    config.storeChanges = engine::SecurePrefs::changeCount();
+    config.known = true;
+}
+
+const StoredConfig& currentConfig() {
+    StoredConfig& config = storedConfig();
+    if (!config.known || config.storeChanges != engine::SecurePrefs::changeCount()) {
+        remember(config, engine::SecurePrefs::getString(std::string(NorvikUtils::EXTRA_DATA_KEY), ""));
+    }
+    return config;
+}
+
+std::optional<std::string> memberText(const nlohmann::json& root, const std::string& key) {
     if (root.is_discarded() || !root.is_object()) {
         return std::nullopt;
     }
@@ -53,14 +84,14 @@ std::optional<int> parseInteger(std::string_view text) {
 } // namespace
 
 std::string NorvikUtils::OnlineParametersByNorvikSDK(const NorvikOnlineParam& _param) {
-    const std::string stored = engine::SecurePrefs::getString(std::string(EXTRA_DATA_KEY), "");
-    if (stored.empty()) {
+    const StoredConfig& stored = currentConfig();
+    if (stored.text.empty()) {
         return _param.DefaultValue;
     }
-    if (auto value = memberText(stored, _param.Key)) {
+    if (auto value = memberText(stored.root, _param.Key)) {
         return *value;
     }
-    engine::Log::error("在线参数解析出错 " + stored + " _param.key=" + _param.Key);
+    engine::Log::error("在线参数解析出错 " + stored.text + " _param.key=" + _param.Key);
     return _param.DefaultValue;
 }
 
@@ -79,6 +110,7 @@ int NorvikUtils::OnlineParametersIntByNorvikSDK(const NorvikOnlineParam& _param,
 
 void NorvikUtils::setRemoteConfig(std::string_view jsonText) {
     engine::SecurePrefs::setString(std::string(EXTRA_DATA_KEY), std::string(jsonText));
+    remember(storedConfig(), std::string(jsonText));
 }
 
 bool NorvikUtils::loadRemoteConfig(const std::filesystem::path& path) {

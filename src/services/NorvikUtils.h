@@ -10,7 +10,8 @@ namespace lanes {
 
 // Remote parameters, the rating prompt's due test and the last race's outcome. Remote values are
 // one JSON object text kept in the encrypted preferences under "extraData", so the last set
-// received also serves later launches. An empty stored text means nothing has been delivered to
+// received also serves later launches; it is read and parsed once and kept until the encrypted
+// store changes. An empty stored text means nothing has been delivered to
 // this installation yet: every parameter then reads its default without a word, since that is the
 // normal state of a first launch rather than a fault. A stored text that is no JSON object, or an
 // object that lacks the member, logs the parse error and reads the default.

@@ -5,6 +5,7 @@
 #include "src/services/StaticOnlineParams.h"
 #include "tests/services/ServicesFixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gmock/gmock.h>
 
@@ -112,6 +113,42 @@ TEST_F(RemoteParameters, AMissingRemoteConfigFileKeepsTheStoredValues) {
     NorvikUtils::setRemoteConfig(R"({"InterTip":"on"})");
     EXPECT_FALSE(NorvikUtils::loadRemoteConfig(root / "absent.json"));
     EXPECT_TRUE(log.contains(LogLevel::Error, "cannot read"));
+    EXPECT_TRUE(NorvikUtils::On(StaticOnlineParams::InterTip));
+}
+
+TEST_F(RemoteParameters, EveryReadOfAParameterTheStoredTextCannotGiveLogsItsError) {
+    for (const char* stored : {"not json at all", R"({"other":"on"})"}) {
+        NorvikUtils::setRemoteConfig(stored);
+        log.clear();
+        for (int read = 0; read < 3; ++read) {
+            EXPECT_FALSE(NorvikUtils::On(StaticOnlineParams::useLongerTournament));
+        }
+        const auto errors = std::count_if(log.entries().begin(), log.entries().end(), [](const auto& entry) {
+            return entry.level == LogLevel::Error && entry.text.find("在线参数解析出错") != std::string::npos;
+        });
+        EXPECT_EQ(errors, 3) << stored;
+    }
+}
+
+TEST_F(RemoteParameters, ReadsFollowTheStoredTextWhenTheStoreChangesBehindThem) {
+    NorvikUtils::setRemoteConfig(R"({"InterTip":"on"})");
+    ASSERT_TRUE(NorvikUtils::On(StaticOnlineParams::InterTip));
+
+    engine::SecurePrefs::setString("extraData", R"({"InterTip":"off"})");
+    EXPECT_FALSE(NorvikUtils::On(StaticOnlineParams::InterTip));
+
+    engine::SecurePrefs::deleteKey("extraData");
+    EXPECT_EQ(NorvikUtils::OnlineParametersByNorvikSDK(StaticOnlineParams::InterTip),
+              StaticOnlineParams::InterTip.DefaultValue);
+
+    // Another data dir holds another configuration: here, none delivered yet.
+    NorvikUtils::setRemoteConfig(R"({"InterTip":"on"})");
+    engine::Paths::setDataDir(root / "other");
+    log.clear();
+    EXPECT_EQ(NorvikUtils::OnlineParametersByNorvikSDK(StaticOnlineParams::InterTip),
+              StaticOnlineParams::InterTip.DefaultValue);
+    EXPECT_TRUE(log.entries().empty());
+    engine::Paths::setDataDir(dataDir());
     EXPECT_TRUE(NorvikUtils::On(StaticOnlineParams::InterTip));
 }
 

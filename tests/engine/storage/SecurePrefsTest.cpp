@@ -76,6 +76,25 @@ TEST(SecurePrefs, KeepsStringsAndIntegersAcrossAReopen) {
     EXPECT_FALSE(SecurePrefs::hasKey("extraData"));
 }
 
+TEST(SecurePrefs, CountsEveryWriteRemovalAndCloseButNoRead) {
+    TempDataDir data;
+    const auto moves = [](auto&& action) {
+        const std::uint64_t before = SecurePrefs::changeCount();
+        action();
+        return SecurePrefs::changeCount() != before;
+    };
+    EXPECT_TRUE(moves([] { SecurePrefs::setString("extraData", "{}"); }));
+    EXPECT_TRUE(moves([] { SecurePrefs::setInt("launches", 2); }));
+    EXPECT_FALSE(moves([] {
+        SecurePrefs::getString("extraData");
+        SecurePrefs::getInt("launches");
+        SecurePrefs::hasKey("launches");
+    }));
+    EXPECT_TRUE(moves([] { SecurePrefs::deleteKey("launches"); }));
+    EXPECT_TRUE(moves([] { SecurePrefs::deleteAll(); }));
+    EXPECT_TRUE(moves([] { SecurePrefs::close(); }));
+}
+
 TEST(SecurePrefs, NeverWritesThePlainValueToDisk) {
     TempDataDir data;
     const std::string secret = "remote-config-secret-7f3a9c";
