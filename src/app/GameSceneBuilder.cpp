@@ -6,6 +6,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/text/Font.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -166,6 +167,7 @@ void buildGameController(const Config& config) {
 
 void GameSceneBuilder::build(engine::Scene&) {
     const Config config;
+    engine::Font::defaultFont(); // loaded now, not by the race's first flying letters
     engine::Camera& mainCamera = buildMainCamera();
     buildLight();
     buildTrack();
