@@ -39,6 +39,10 @@ public:
     Anchor anchor = Anchor::MiddleCenter;
     Alignment alignment = Alignment::Center;
     Color color = Color::white();
+    // A rim drawn round every glyph so the text reads on any background; alpha 0 draws none.
+    Color outlineColor = Color::clear();
+    // How far the rim reaches beyond the glyphs, in glyph pixels (the units of `fontSize`).
+    float outlineWidth = 0;
     bool richText = true;
     // Font file name; empty for the game's default font.
     std::string font;

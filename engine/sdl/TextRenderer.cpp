@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -69,7 +70,7 @@ void TextRenderer::ensureGlyphs(Page& page, const Font& font, const TextLayout& 
 }
 
 void TextRenderer::draw(const TextLayout& layout, const Font& font, const Mat4& toWorld, const Color& tint,
-                        float pixelsPerUnit) {
+                        float pixelsPerUnit, const TextOutline& outline) {
     if (layout.quads().empty()) {
         return;
     }
@@ -77,6 +78,22 @@ void TextRenderer::draw(const TextLayout& layout, const Font& font, const Mat4& 
     Page& page = pageFor(font, sizeStep);
     ensureGlyphs(page, font, layout);
 
+    if (outline.color.a > 0 && outline.width > 0) {
+        // Eight shifted copies round a circle make a rim even on diagonal strokes; all of them go
+        // under every glyph, so one letter's rim never covers its neighbour.
+        constexpr int DIRECTIONS = 8;
+        for (int i = 0; i < DIRECTIONS; ++i) {
+            const float angle = static_cast<float>(i) * 6.2831853f / DIRECTIONS;
+            const Vec2 offset = Vec2(std::cos(angle), std::sin(angle)) * outline.width;
+            addGlyphs(page, layout, font, toWorld, tint, offset, outline.color);
+        }
+    }
+    addGlyphs(page, layout, font, toWorld, tint, Vec2(0), std::nullopt);
+}
+
+void TextRenderer::addGlyphs(const Page& page, const TextLayout& layout, const Font& font,
+                             const Mat4& toWorld, const Color& tint, Vec2 offset,
+                             const std::optional<Color>& color) {
     const float atlasWidth = static_cast<float>(page.atlas.width());
     const float atlasHeight = static_cast<float>(page.atlas.height());
     for (const CharacterQuad& quad : layout.quads()) {
@@ -86,7 +103,7 @@ void TextRenderer::draw(const TextLayout& layout, const Font& font, const Mat4& 
         }
         // The layout places the glyph's outline box; the atlas bitmap sits round the pen.
         const GlyphBox box = font.glyphBox(quad.codepoint, quad.fontSize);
-        const Vec2 pen = quad.bottomLeft - Vec2(box.xMin, box.yMin);
+        const Vec2 pen = quad.bottomLeft - Vec2(box.xMin, box.yMin) + offset;
         const float scale = quad.fontSize / page.atlas.pixelSize();
         const Vec2 low = pen + Vec2(glyph->left, glyph->bottom) * scale;
         const Vec2 high = pen + Vec2(glyph->right, glyph->top) * scale;
@@ -95,8 +112,10 @@ void TextRenderer::draw(const TextLayout& layout, const Font& font, const Mat4& 
         // Atlas rows run downwards: the glyph's top is its first row.
         const float vTop = static_cast<float>(glyph->y0) / atlasHeight;
         const float vBottom = static_cast<float>(glyph->y1) / atlasHeight;
-        const Color color{quad.color.r * tint.r, quad.color.g * tint.g, quad.color.b * tint.b,
-                          quad.color.a * tint.a};
+        // A rim keeps its own colour but fades with the glyph it surrounds.
+        const Color drawn = color ? Color{color->r, color->g, color->b, color->a * quad.color.a * tint.a}
+                                  : Color{quad.color.r * tint.r, quad.color.g * tint.g, quad.color.b * tint.b,
+                                          quad.color.a * tint.a};
 
         const std::array<Vec2, 4> corners{low, Vec2(low.x, high.y), high, Vec2(high.x, low.y)};
         const std::array<Vec2, 4> uvs{Vec2(u0, vBottom), Vec2(u0, vTop), Vec2(u1, vTop), Vec2(u1, vBottom)};
@@ -104,7 +123,7 @@ void TextRenderer::draw(const TextLayout& layout, const Font& font, const Mat4& 
         for (std::size_t i = 0; i < corners.size(); ++i) {
             vertices[i].position = Vec3(toWorld * Vec4(corners[i], 0, 1));
             vertices[i].uv = uvs[i];
-            vertices[i].color = color;
+            vertices[i].color = drawn;
         }
         quads.add(vertices, page.texture.get(), QuadBlend::Alpha);
     }

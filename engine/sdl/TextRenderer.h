@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,6 +16,13 @@ class Font;
 class GlTexture;
 class QuadBatch;
 class TextLayout;
+
+// A rim round a text's glyphs: their shapes repeated in `color`, shifted `width` layout units each
+// way, under the text. Alpha 0 or width 0 draws none.
+struct TextOutline {
+    Color color = Color::clear();
+    float width = 0;
+};
 
 // Draws laid-out text as glyph quads from atlases of the font, one atlas per font and size step,
 // so glyphs stay sharp from small labels to banner letters. Atlases grow as new characters turn
@@ -29,11 +37,12 @@ public:
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-    // Adds the visible glyphs of `layout`, made with `font`, to the batch. `toWorld` takes layout
-    // units to the batch's space; each glyph's colour is multiplied by `tint`; `pixelsPerUnit` is
-    // how many screen pixels one layout unit covers, which picks the atlas.
+    // Adds the visible glyphs of `layout`, made with `font`, to the batch, over their `outline`.
+    // `toWorld` takes layout units to the batch's space; each glyph's colour (and the outline's
+    // alpha) is multiplied by `tint`; `pixelsPerUnit` is how many screen pixels one layout unit
+    // covers, which picks the atlas.
     void draw(const TextLayout& layout, const Font& font, const Mat4& toWorld, const Color& tint,
-              float pixelsPerUnit);
+              float pixelsPerUnit, const TextOutline& outline = {});
 
     // The atlas size step for text shown `screenPixels` tall per em.
     static float sizeStepFor(float screenPixels);
@@ -48,6 +57,10 @@ private:
     Page& pageFor(const Font& font, float sizeStep);
     void ensureGlyphs(Page& page, const Font& font, const TextLayout& layout);
     void rebuild(Page& page, const Font& font, float sizeStep);
+    // Adds one quad per visible glyph, shifted by `offset` layout units; `color` replaces the
+    // glyphs' own colours when set.
+    void addGlyphs(const Page& page, const TextLayout& layout, const Font& font, const Mat4& toWorld,
+                   const Color& tint, Vec2 offset, const std::optional<Color>& color);
 
     QuadBatch& quads;
     // Keyed by the font's file, so a font loaded twice shares its atlases.

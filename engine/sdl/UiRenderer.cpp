@@ -175,7 +175,8 @@ void UiRenderer::drawText(const Text& text, const Mat4& viewProjection, float vi
     }
     const Font& font = text.font ? *text.font : *Font::defaultFont();
     const Mat4 toWorld = text.rectTransform().localToWorldMatrix();
-    texts.draw(text.layout(), font, toWorld, tint, pixelsPerUnit(toWorld, viewProjection, viewportHeight));
+    texts.draw(text.layout(), font, toWorld, tint, pixelsPerUnit(toWorld, viewProjection, viewportHeight),
+               {text.outlineColor, text.outlineWidth});
 }
 
 void UiRenderer::drawTextMesh(const TextMesh& textMesh, const Mat4& viewProjection, float viewportHeight,
@@ -208,7 +209,8 @@ void UiRenderer::drawTextMesh(const TextMesh& textMesh, const Mat4& viewProjecti
     toWorld[3] = Vec4(textMesh.transform().position(), 1);
     const float alpha = CanvasGroup::alphaFor(textMesh.gameObject());
     texts.draw(layout, font, toWorld, Color(1, 1, 1, alpha),
-               pixelsPerUnit(toWorld, viewProjection, viewportHeight));
+               pixelsPerUnit(toWorld, viewProjection, viewportHeight),
+               {textMesh.outlineColor, textMesh.outlineWidth});
 }
 
 } // namespace engine

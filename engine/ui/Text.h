@@ -35,6 +35,10 @@ public:
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
+    // A rim drawn round every glyph so the text reads on any background; alpha 0 draws none.
+    Color outlineColor = Color::clear();
+    // How far the rim reaches beyond the glyphs, in the rectangle's units.
+    float outlineWidth = 0;
 
     // The text laid out in the current rectangle, in this object's space.
     const TextLayout& layout() const;

@@ -23,6 +23,10 @@ constexpr engine::Vec3 NAME_POSITION{0, 2.9f, 0};
 constexpr engine::Vec3 INDICATOR_POSITION{0, 3.6f, 0};
 constexpr engine::Color INDICATOR_COLOR{1.0f, 0.84f, 0.1f, 1};
 constexpr engine::Color SPEED_TRAIL_COLOR{0.55f, 0.9f, 1.0f, 0.8f};
+// Names take their racer's colour, the colour of the lane under them too: a dark rim (in glyph
+// pixels) keeps them apart from it.
+constexpr engine::Color NAME_OUTLINE{0.118f, 0.141f, 0.251f, 0.85f};
+constexpr float NAME_OUTLINE_WIDTH = 3;
 
 engine::TextMesh& addNameText(engine::Transform& root) {
     engine::GameObject& object = engine::GameObject::create("NameText", &root);
@@ -32,6 +36,8 @@ engine::TextMesh& addNameText(engine::Transform& root) {
     text.characterSize = 0.05f;
     text.anchor = engine::TextMesh::Anchor::LowerCenter;
     text.alignment = engine::TextMesh::Alignment::Center;
+    text.outlineColor = NAME_OUTLINE;
+    text.outlineWidth = NAME_OUTLINE_WIDTH;
     return text;
 }
 

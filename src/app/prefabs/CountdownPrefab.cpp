@@ -27,6 +27,7 @@ CountdownPrefab::countdownTextTemplate(const engine::AnimationCurve& numberCurve
         [numberCurve, textCurve](engine::Transform* parent) -> CountdownText& {
             engine::Text& text = UiRootPrefab::text("CountdownText", *parent, {0.5f, 0.5f}, {900, 420}, "",
                                                     static_cast<int>(POPPING_FONT_SIZE), POPPING_COLOR);
+            UiRootPrefab::outlined(text);
             text.transform().setLocalScale(engine::Vec3(0, 0, 0));
             auto& popping = text.gameObject().addComponent<CountdownText>();
             popping.text = &text;
@@ -49,6 +50,7 @@ CountdownController& CountdownPrefab::build(const engine::AnimationCurve& number
 
     engine::Text& letter = UiRootPrefab::text("LetterShuffling", overlay, {0.5f, 0.64f}, {700, 620}, "",
                                               static_cast<int>(LETTER_FONT_SIZE), LETTER_COLOR);
+    UiRootPrefab::outlined(letter);
     engine::RectTransform& container =
         UiRootPrefab::pinned("CountdownContainer", overlay, {0.5f, 0.42f}, {900, 420});
 

@@ -326,9 +326,10 @@ GameUiPrefab::Parts GameUiPrefab::build(const Looks& looks) {
     auto& ui = root.gameObject().addComponent<UiController>();
 
     // Shown by the game flow during the countdown, outside the in-race panel that appears at "GO".
-    ui.currentRoundNumberText =
-        &UiRootPrefab::text("CurrentRoundNumberText", root, {0.5f, 0.88f}, {900, 130}, "", 96, WHITE);
-    ui.positionText = &UiRootPrefab::text("PositionText", root, {0.5f, 0.74f}, {1000, 240}, "", 64, WHITE);
+    ui.currentRoundNumberText = &UiRootPrefab::outlined(
+        UiRootPrefab::text("CurrentRoundNumberText", root, {0.5f, 0.88f}, {900, 130}, "", 96, WHITE));
+    ui.positionText = &UiRootPrefab::outlined(
+        UiRootPrefab::text("PositionText", root, {0.5f, 0.74f}, {1000, 240}, "", 64, WHITE));
     ui.currentRoundNumberText->gameObject().setActive(false);
     ui.positionText->gameObject().setActive(false);
 
@@ -336,21 +337,21 @@ GameUiPrefab::Parts GameUiPrefab::build(const Looks& looks) {
     ui.gameCanvasGroup = &game;
     ProgressBar& progressBar = buildProgressBar(game.transform());
     ui.progressBar = &progressBar;
-    ui.progressRoundNumberText = &UiRootPrefab::text("ProgressRoundNumberText", game.transform(),
-                                                     {0.5f, 0.9f}, {400, 56}, "", 40, WHITE);
+    ui.progressRoundNumberText = &UiRootPrefab::outlined(UiRootPrefab::text(
+        "ProgressRoundNumberText", game.transform(), {0.5f, 0.9f}, {400, 56}, "", 40, WHITE));
     engine::Button& exit =
         UiRootPrefab::button("ExitButton", game.transform(), {0.075f, 0.955f}, {110, 110}, "X", DANGER, 64);
     onUiClick(exit, [](UiController& controller) { controller.showExitBox(); });
     ui.exitButton = &exit;
     buildLetterList(ui, game.transform());
-    ui.wordFoundText = &UiRootPrefab::text("WordFoundText", game.transform(), {0.5f, 0.6f}, {1000, 170}, "",
-                                           120, UiRootPrefab::ACCENT);
+    ui.wordFoundText = &UiRootPrefab::outlined(UiRootPrefab::text(
+        "WordFoundText", game.transform(), {0.5f, 0.6f}, {1000, 170}, "", 120, UiRootPrefab::ACCENT));
     ui.wordFoundText->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
-    ui.feedbackText =
-        &UiRootPrefab::text("FeedbackText", game.transform(), {0.5f, 0.7f}, {900, 150}, "", 110, WHITE);
+    ui.feedbackText = &UiRootPrefab::outlined(
+        UiRootPrefab::text("FeedbackText", game.transform(), {0.5f, 0.7f}, {900, 150}, "", 110, WHITE));
     ui.feedbackText->transform().setLocalScale(engine::Vec3(0));
-    ui.bonusText =
-        &UiRootPrefab::text("BonusText", game.transform(), {0.78f, 0.68f}, {380, 220}, "", 72, BONUS_YELLOW);
+    ui.bonusText = &UiRootPrefab::outlined(
+        UiRootPrefab::text("BonusText", game.transform(), {0.78f, 0.68f}, {380, 220}, "", 72, BONUS_YELLOW));
     SkipGateButton& skip = buildSkipOffer(game.transform(), looks);
     ui.skipGateButton = &skip;
 

@@ -52,6 +52,7 @@ void buildBanner(RoundController& rounds, engine::Color bandColor) {
     engine::Text& remaining = UiRootPrefab::text("RemainingPlayersText", band.transform(), {0.5f, 0.2f},
                                                  {1000, 110}, "", 64, UiRootPrefab::PAPER);
 
+    UiRootPrefab::outlined(remaining);
     rounds.canvasGroup = &group;
     rounds.readyBackgroundImage = &band;
     rounds.readyText = &ready;
@@ -73,9 +74,15 @@ void buildCounter(RoundController& rounds, engine::Camera& mainCamera) {
     number.fontSize = 64;
     number.characterSize = 260.0f * engine::TextMesh::PIXELS_PER_UNIT / 64.0f;
     number.color = COUNTER_COLOR;
+    // The rim is in glyph pixels: as wide on the canvas as the other texts' rims, a little wider
+    // for the big number.
+    number.outlineColor = UiRootPrefab::TEXT_OUTLINE;
+    number.outlineWidth =
+        1.5f * UiRootPrefab::TEXT_OUTLINE_WIDTH / number.characterSize * engine::TextMesh::PIXELS_PER_UNIT;
     engine::Text& label = UiRootPrefab::text("PlayersRemainingText", container, {0.5f, 0.12f}, {900, 100}, "",
                                              60, COUNTER_COLOR);
 
+    UiRootPrefab::outlined(label);
     rounds.playerCounterContainer = &container.gameObject();
     rounds.playerCounterText = &number;
     rounds.playersRemainingText = &label;

@@ -61,6 +61,12 @@ engine::Text& UiRootPrefab::text(const std::string& name, engine::Transform& par
     return text;
 }
 
+engine::Text& UiRootPrefab::outlined(engine::Text& text) {
+    text.outlineColor = TEXT_OUTLINE;
+    text.outlineWidth = TEXT_OUTLINE_WIDTH;
+    return text;
+}
+
 engine::Button& UiRootPrefab::button(const std::string& name, engine::Transform& parent, engine::Vec2 anchor,
                                      engine::Vec2 size, const std::string& label, engine::Color color,
                                      int fontSize) {

@@ -31,6 +31,9 @@ public:
     static constexpr engine::Color ACCENT{0.95f, 0.72f, 0.02f, 1};
     static constexpr engine::Color BUTTON{0.16f, 0.62f, 0.35f, 1};
     static constexpr engine::Color SHADE{0, 0, 0, 0.55f};
+    // The dark rim round light texts that stand on the pale sky and track rather than on a panel.
+    static constexpr engine::Color TEXT_OUTLINE{0.118f, 0.141f, 0.251f, 0.85f};
+    static constexpr float TEXT_OUTLINE_WIDTH = 4;
 
     // A root overlay canvas covering the screen, scaled from the reference resolution by width.
     static engine::Canvas& overlayCanvas(const std::string& name, int sortingOrder);
@@ -46,6 +49,8 @@ public:
     static engine::Text& text(const std::string& name, engine::Transform& parent, engine::Vec2 anchor,
                               engine::Vec2 size, std::string content, int fontSize, engine::Color color,
                               engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+    // Gives `text` the dark rim that keeps it readable on the light scene; returns it.
+    static engine::Text& outlined(engine::Text& text);
     // A button with a background image and a centred label (the label object is named "Label").
     static engine::Button& button(const std::string& name, engine::Transform& parent, engine::Vec2 anchor,
                                   engine::Vec2 size, const std::string& label, engine::Color color,

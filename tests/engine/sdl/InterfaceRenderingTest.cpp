@@ -1,3 +1,4 @@
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -134,6 +135,49 @@ TEST_F(InterfaceRenderingTest, TextIsDrawnInsideItsRectangleWithItsRichTextColou
     EXPECT_GT(countWhere(picture, {270, 430}, {470, 530}, whitish), 100);
     EXPECT_EQ(countWhere(picture, {0, 0}, {540, 420}, anything), 0) << "nothing below the rectangle";
     EXPECT_EQ(countWhere(picture, {0, 540}, {540, 960}, anything), 0) << "nothing above it";
+}
+
+TEST_F(InterfaceRenderingTest, OutlinedTextsDrawADarkRimRoundTheirGlyphsAndPlainTextsDoNot) {
+    makeCamera();
+    Canvas& canvas = makeCanvas();
+    Image& backdrop = makeImage(canvas.transform(), {0, 0}, {0, 0}, Color::white());
+    static_cast<RectTransform&>(backdrop.transform()).stretchToParent();
+    const Color rim{0.1f, 0.1f, 0.2f, 1};
+    auto addText = [&](Vec2 center, bool outlined) {
+        Text& text = makeRect(canvas.transform(), center, {500, 240}).gameObject().addComponent<Text>();
+        text.text = "AB";
+        text.fontSize = 140;
+        text.alignment = TextAnchor::MiddleCenter;
+        text.color = Color::white();
+        if (outlined) {
+            text.outlineColor = rim;
+            text.outlineWidth = 8;
+        }
+    };
+    auto addTextMesh = [&](Vec2 center, bool outlined) {
+        TextMesh& text = makeRect(canvas.transform(), center, {0, 0}).gameObject().addComponent<TextMesh>();
+        text.text = "AB";
+        text.fontSize = 64;
+        text.characterSize = 20; // 128 canvas units to the em
+        text.color = Color::white();
+        if (outlined) {
+            text.outlineColor = rim;
+            text.outlineWidth = 6;
+        }
+    };
+    addText({-270, 400}, true);
+    addText({270, 400}, false);
+    addTextMesh({-270, -400}, true);
+    addTextMesh({270, -400}, false);
+    tick();
+
+    const Picture picture = capture();
+    auto dark = [](const Color& c) { return c.r + c.g + c.b < 0.9f; };
+    // The texts stand in the four quarters of the window, which is white everywhere else.
+    EXPECT_GT(countWhere(picture, {0, 480}, {270, 960}, dark), 300) << "outlined text";
+    EXPECT_EQ(countWhere(picture, {270, 480}, {540, 960}, dark), 0) << "plain text";
+    EXPECT_GT(countWhere(picture, {0, 0}, {270, 480}, dark), 300) << "outlined 3D text";
+    EXPECT_EQ(countWhere(picture, {270, 0}, {540, 480}, dark), 0) << "plain 3D text";
 }
 
 TEST_F(InterfaceRenderingTest, ACanvasDrawnThroughTheCameraIsHiddenByNearerObjects) {
