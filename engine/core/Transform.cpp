@@ -14,6 +14,8 @@ Vec3 transformed(const Mat4& matrix, const Vec3& point) {
     return Vec3(matrix * Vec4(point, 1.0f));
 }
 
+std::uint64_t reparentings = 0;
+
 } // namespace
 
 void Transform::setLocalPosition(const Vec3& position) {
@@ -187,6 +189,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         scene.removeRoot(*this);
     }
     parentTransform = newParent;
+    ++reparentings;
     invalidateWorld();
     Scene& target = newParent ? newParent->gameObject().scene() : scene;
     if (&target != &scene) {
@@ -270,6 +273,10 @@ bool Transform::isChildOf(const Transform& ancestor) const {
         }
     }
     return false;
+}
+
+std::uint64_t Transform::hierarchyChanges() {
+    return reparentings;
 }
 
 Transform* Transform::root() {

@@ -69,6 +69,9 @@ public:
     // True when this transform is `ancestor` or lies below it.
     bool isChildOf(const Transform& ancestor) const;
     Transform* root();
+    // A number that changes whenever any transform moves to another parent, so that what is
+    // derived from an object's ancestors can be kept until then.
+    static std::uint64_t hierarchyChanges();
 
 private:
     // Brings the cached world values up to date with the parent chain.

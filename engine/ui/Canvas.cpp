@@ -23,6 +23,10 @@ std::vector<Ref<Canvas>>& registry() {
     return canvases;
 }
 
+// Moves on whenever a canvas is enabled or disabled, which may make the canvases below it roots or
+// not.
+std::uint64_t canvasChanges = 0;
+
 void collectGraphics(const Transform& node, std::vector<Graphic*>& out) {
     if (!node.gameObject().activeInHierarchy()) {
         return;
@@ -43,11 +47,13 @@ Vec3 divided(const Vec3& a, const Vec3& b) {
 } // namespace
 
 void Canvas::onEnable() {
+    ++canvasChanges;
     registry().push_back(Ref<Canvas>(this));
     refresh();
 }
 
 void Canvas::onDisable() {
+    ++canvasChanges;
     std::erase_if(registry(), [this](const Ref<Canvas>& canvas) { return !canvas || canvas.get() == this; });
 }
 
@@ -56,15 +62,31 @@ void Canvas::update() {
 }
 
 bool Canvas::isRootCanvas() const {
+    // A canvas above that is switched while this one is inactive calls back nothing, but this
+    // one's own onEnable moves the count on before it is used again.
+    if (!isActiveAndEnabled()) {
+        return !hasEnabledCanvasAbove();
+    }
+    const std::uint64_t hierarchy = Transform::hierarchyChanges();
+    if (!rootChecked || rootCheckCanvasChanges != canvasChanges || rootCheckHierarchyChanges != hierarchy) {
+        rootAtLastCheck = !hasEnabledCanvasAbove();
+        rootCheckCanvasChanges = canvasChanges;
+        rootCheckHierarchyChanges = hierarchy;
+        rootChecked = true;
+    }
+    return rootAtLastCheck;
+}
+
+bool Canvas::hasEnabledCanvasAbove() const {
     const Transform* parent = transform().parent();
     for (const Transform* t = parent; t != nullptr; t = t->parent()) {
         for (const Canvas* canvas : t->gameObject().getComponents<Canvas>()) {
             if (canvas->enabled()) {
-                return false;
+                return true;
             }
         }
     }
-    return true;
+    return false;
 }
 
 Canvas& Canvas::rootCanvas() {
@@ -84,9 +106,23 @@ const Canvas& Canvas::rootCanvas() const {
 }
 
 RectTransform& Canvas::rectTransform() const {
-    auto* rectTransform = dynamic_cast<RectTransform*>(&transform());
-    assert(rectTransform && "a canvas needs a RectTransform");
-    return *rectTransform;
+    // Checked only in debug builds: layout asks for it several times a frame.
+    assert(dynamic_cast<RectTransform*>(&transform()) && "a canvas needs a RectTransform");
+    return static_cast<RectTransform&>(transform());
+}
+
+void Canvas::noteScalerChange() {
+    ++canvasChanges;
+}
+
+const CanvasScaler* Canvas::scaler() const {
+    // A scaler destroyed since leaves a dead reference, which reads as none.
+    if (!scalerChecked || scalerCheckCanvasChanges != canvasChanges) {
+        knownScaler = Ref<const CanvasScaler>(getComponent<CanvasScaler>());
+        scalerCheckCanvasChanges = canvasChanges;
+        scalerChecked = true;
+    }
+    return knownScaler.get();
 }
 
 float Canvas::scaleFactor() const {
@@ -114,6 +150,7 @@ void Canvas::refresh() {
         // The scene places it; only the drawing order needs to know it goes with the 3D scene.
         currentScale = 1;
         throughCamera = true;
+        lastLayout.reset();
         return;
     }
     std::optional<CameraView> camera = activeCamera();
@@ -122,10 +159,15 @@ void Canvas::refresh() {
                       : Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     pixels.width = std::max(pixels.width, 1.0f);
     pixels.height = std::max(pixels.height, 1.0f);
-    const CanvasScaler* scaler = getComponent<CanvasScaler>();
-    float scale = scaler ? scaler->computeScaleFactor(pixels.size()) : 1.0f;
+    const CanvasScaler* canvasScaler = scaler();
+    float scale = canvasScaler ? canvasScaler->computeScaleFactor(pixels.size()) : 1.0f;
     if (scale <= 0) {
         scale = 1;
+    }
+    // Every frame asks for a refresh (the canvas itself and the event system); most find nothing
+    // changed.
+    if (lastLayout && *lastLayout == layoutLeftBehind(pixels, camera, scale)) {
+        return;
     }
     currentScale = scale;
     currentPixels = pixels;
@@ -157,6 +199,14 @@ void Canvas::refresh() {
         root.setRotation(Rotation::identity());
         root.setLocalScale(divided(Vec3(scale), parentScale));
     }
+    lastLayout = layoutLeftBehind(pixels, camera, scale);
+}
+
+Canvas::Layout Canvas::layoutLeftBehind(Rect pixels, const std::optional<CameraView>& camera,
+                                        float scale) const {
+    const RectTransform& root = rectTransform();
+    return Layout{pixels,           camera,           scale,        planeDistance,   root.worldVersion(),
+                  root.anchorMin(), root.anchorMax(), root.pivot(), root.sizeDelta()};
 }
 
 Vec2 Canvas::screenToCanvasPoint(Vec2 screenPoint) const {

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vec.h"
 #include "engine/ui/Rect.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
 namespace engine {
 
+class CanvasScaler;
 class Graphic;
 class RectTransform;
 class Transform;
@@ -33,6 +36,8 @@ struct CameraView {
     float fieldOfView = 60;
     // The part of the window the camera draws to, in pixels.
     Rect pixelRect;
+
+    bool operator==(const CameraView&) const = default;
 };
 
 // The root of a user-interface tree (on an object with a RectTransform). A root canvas sizes its
@@ -77,7 +82,8 @@ public:
 
     // The active graphics of the root canvas, in drawing order (later ones on top).
     std::vector<Graphic*> graphicsInDrawOrder() const;
-    // Sizes the root canvas's rectangle to the current screen, camera and scaler.
+    // Sizes the root canvas's rectangle to the current screen, camera and scaler. Does nothing when
+    // none of them, nor the root's rectangle and transform, changed since the last refresh.
     void refresh();
 
     // Refreshes every active root canvas (the event system does this before its raycasts; panels
@@ -87,8 +93,39 @@ public:
     static std::vector<Canvas*> rootCanvasesTopmostFirst();
 
 private:
-    std::optional<CameraView> activeCamera() const;
+    // What a layout was made from, and the root rectangle it left behind.
+    struct Layout {
+        Rect pixels;
+        std::optional<CameraView> camera;
+        float scale = 1;
+        float planeDistance = 0;
+        std::uint64_t rootWorldVersion = 0;
+        Vec2 anchorMin{0, 0};
+        Vec2 anchorMax{0, 0};
+        Vec2 pivot{0, 0};
+        Vec2 sizeDelta{0, 0};
+        bool operator==(const Layout&) const = default;
+    };
 
+    std::optional<CameraView> activeCamera() const;
+    bool hasEnabledCanvasAbove() const;
+    const CanvasScaler* scaler() const;
+    Layout layoutLeftBehind(Rect pixels, const std::optional<CameraView>& camera, float scale) const;
+    // A scaler beside a canvas came, went or was switched: every canvas looks for its scaler again.
+    static void noteScalerChange();
+    friend class CanvasScaler;
+
+    // Whether this canvas was a root at the last check, and the canvas and hierarchy changes that
+    // check saw: every frame asks several times, and the answer only changes with them.
+    mutable bool rootAtLastCheck = true;
+    mutable std::uint64_t rootCheckCanvasChanges = 0;
+    mutable std::uint64_t rootCheckHierarchyChanges = 0;
+    mutable bool rootChecked = false;
+    // The scaler beside this canvas as last looked up, and the canvas changes that lookup saw.
+    mutable Ref<const CanvasScaler> knownScaler;
+    mutable std::uint64_t scalerCheckCanvasChanges = 0;
+    mutable bool scalerChecked = false;
+    std::optional<Layout> lastLayout;
     float currentScale = 1;
     Rect currentPixels;
     bool throughCamera = false;

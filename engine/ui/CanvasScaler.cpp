@@ -20,10 +20,19 @@ float CanvasScaler::computeScaleFactor(Vec2 screenSize) const {
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
+void CanvasScaler::awake() {
+    Canvas::noteScalerChange();
+}
+
 void CanvasScaler::onEnable() {
+    Canvas::noteScalerChange();
     if (Canvas* canvas = getComponent<Canvas>()) {
         canvas->refresh();
     }
+}
+
+void CanvasScaler::onDisable() {
+    Canvas::noteScalerChange();
 }
 
 } // namespace engine

@@ -24,8 +24,10 @@ public:
     // Pixels per canvas unit on a screen area of `screenSize` pixels.
     float computeScaleFactor(Vec2 screenSize) const;
 
+    void awake() override;
     // Lays the canvas beside it out at once, so the scene builder sees final sizes.
     void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace engine

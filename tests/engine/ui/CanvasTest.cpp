@@ -5,6 +5,7 @@
 #include "tests/engine/ui/UiFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -100,3 +101,108 @@ TEST_F(CanvasTest, AWorldCanvasKeepsItsOwnPlaceAndSizeAndTakesNoTouches) {
     }
     EXPECT_FALSE(EventSystem::raycastAll({270, 480}).empty());
 }
+
+namespace {
+
+// A root canvas laid out once, then one change made by each case; the layout of the frames after it
+// must follow it although the frames before found nothing to do (a removal takes effect at the
+// end of its frame, so two frames are run).
+struct LayoutChange {
+    const char* name;
+    std::function<void(Canvas& canvas)> change;
+    Vec2 expectedSize;     // of the canvas's rectangle, in canvas units
+    Vec3 expectedPosition; // of the canvas in the world
+};
+
+class CanvasRelayout : public engine::testing::UiFixture,
+                       public ::testing::WithParamInterface<LayoutChange> {};
+
+TEST_P(CanvasRelayout, TheFramesAfterAChangeLayTheCanvasOutAgain) {
+    Canvas& canvas = makeCanvas("Canvas");
+    tick(3);
+    ASSERT_EQ(canvas.rectTransform().sizeDelta(), Vec2(1080, 1920));
+
+    GetParam().change(canvas);
+    tick(2);
+
+    EXPECT_EQ(canvas.rectTransform().sizeDelta(), GetParam().expectedSize);
+    EXPECT_EQ(canvas.transform().position(), GetParam().expectedPosition);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanvasRelayout,
+    ::testing::Values(
+        LayoutChange{
+            "TheScreenIsResized", [](Canvas&) { Screen::setSize(1080, 1920); }, {1080, 1920}, {540, 960, 0}},
+        LayoutChange{"TheScalerIsSetToAnotherReference",
+                     [](Canvas& canvas) {
+                         canvas.getComponent<CanvasScaler>()->referenceResolution = {540, 960};
+                     },
+                     {540, 960},
+                     {270, 480, 0}},
+        LayoutChange{"TheScalerIsRemoved",
+                     [](Canvas& canvas) { Destroy(canvas.getComponent<CanvasScaler>()); },
+                     {540, 960},
+                     {270, 480, 0}},
+        LayoutChange{"ASwitchedOffScalerIsRemoved",
+                     [](Canvas& canvas) {
+                         auto* scaler = canvas.getComponent<CanvasScaler>();
+                         scaler->setEnabled(false); // still scales: a scaler beside a canvas counts
+                         EngineLoop::tick(1.0f / 60);
+                         Destroy(scaler);
+                     },
+                     {540, 960},
+                     {270, 480, 0}},
+        LayoutChange{"ARectangleValueOfTheRootIsChanged",
+                     [](Canvas& canvas) {
+                         canvas.rectTransform().setSizeDelta({10, 10});
+                     },
+                     {1080, 1920},
+                     {270, 480, 0}},
+        LayoutChange{"TheRootIsMoved",
+                     [](Canvas& canvas) {
+                         canvas.transform().setPosition({-50, 3, 7});
+                     },
+                     {1080, 1920},
+                     {270, 480, 0}},
+        LayoutChange{"TheRootGoesUnderAMovedParent",
+                     [](Canvas& canvas) {
+                         GameObject& holder = GameObject::create("Holder");
+                         holder.transform().setPosition({100, 100, 100});
+                         canvas.transform().setParent(&holder.transform(), false);
+                     },
+                     {1080, 1920},
+                     {270, 480, 0}},
+        LayoutChange{"ACameraIsGivenToIt",
+                     [](Canvas& canvas) {
+                         CameraView view;
+                         view.position = {0, 0, -10};
+                         view.pixelRect = {0, 0, 540, 960};
+                         canvas.renderMode = RenderMode::ScreenSpaceCamera;
+                         canvas.planeDistance = 10;
+                         canvas.worldCamera = [view] { return std::optional<CameraView>(view); };
+                     },
+                     {1080, 1920},
+                     {0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CanvasTest, ACanvasUnderAnotherEnabledCanvasIsNoRootUntilThatOneIsSwitchedOff) {
+    Canvas& outer = makeCanvas("Outer");
+    RectTransform& panel = makeRect("Panel", outer.transform(), {0, 0}, {200, 100});
+    Canvas& inner = panel.gameObject().addComponent<Canvas>();
+    tick();
+    EXPECT_FALSE(inner.isRootCanvas());
+    EXPECT_EQ(panel.sizeDelta(), Vec2(200, 100)) << "laid out by its parent, not the screen";
+
+    outer.setEnabled(false);
+    tick();
+    EXPECT_TRUE(inner.isRootCanvas());
+    EXPECT_EQ(panel.sizeDelta(), Vec2(540, 960));
+
+    outer.setEnabled(true);
+    EXPECT_FALSE(inner.isRootCanvas());
+    panel.transform().setParent(nullptr);
+    EXPECT_TRUE(inner.isRootCanvas());
+}
+
+} // namespace
