@@ -200,6 +200,12 @@ void Scene::markForDestroy(Component& component) {
 }
 
 void Scene::destroyObjectNow(GameObject& object) {
+    // Counted until the objects are freed: the callbacks below may ask whether something is going.
+    struct Counted {
+        int& count;
+        explicit Counted(int& counter) : count(++counter) {}
+        ~Counted() { --count; }
+    } counted(objectsDestroyingNow);
     object.markDestroyPending();
     std::vector<GameObject*> doomed;
     collectHierarchy(object, doomed);

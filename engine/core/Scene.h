@@ -43,6 +43,10 @@ public:
     void runLateUpdate();
     // Removes what Destroy marked this frame (children with their parents).
     void processDestroyed();
+    // True while some object of this scene is marked for destruction (from its Destroy to the end
+    // of the frame, or while it is being destroyed); otherwise nobody needs to walk an object's
+    // ancestors to learn whether one of them is going.
+    bool hasObjectsBeingDestroyed() const { return !pendingObjects.empty() || objectsDestroyingNow > 0; }
     // Destroys every object at once (scene unload).
     void destroyAll();
 
@@ -79,6 +83,7 @@ private:
     std::vector<PendingDestroy<Component>> pendingComponents;
     bool hasRemovedBehaviours = false;
     bool hasRemovedObjects = false;
+    int objectsDestroyingNow = 0;
 
     friend class GameObject;
     friend class Transform;

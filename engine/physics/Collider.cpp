@@ -34,7 +34,10 @@ bool Collider::participates() const {
         return false;
     }
     // Destroying an object takes its children with it at the end of the frame; until then none
-    // of them counts any more.
+    // of them counts any more. Most steps nothing in the scene is going, and the walk is skipped.
+    if (!gameObject().scene().hasObjectsBeingDestroyed()) {
+        return true;
+    }
     for (const Transform* level = &transform(); level != nullptr; level = level->parent()) {
         if (level->gameObject().isDestroyPending()) {
             return false;

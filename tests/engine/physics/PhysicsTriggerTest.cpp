@@ -94,7 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
                    [](GameObject&, GameObject& visitor) {
                        visitor.transform().setPosition({1.5f, 0, 0});
                    }},
-        SilentCase{"VisitorAboutToBeDestroyed", [](GameObject&, GameObject& visitor) { Destroy(&visitor); }}),
+        SilentCase{"VisitorAboutToBeDestroyed", [](GameObject&, GameObject& visitor) { Destroy(&visitor); }},
+        SilentCase{"VisitorUnderAParentAboutToBeDestroyed",
+                   [](GameObject&, GameObject& visitor) {
+                       GameObject& parent = GameObject::create("Parent");
+                       visitor.transform().setParent(&parent.transform());
+                       Destroy(&parent);
+                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A trigger box at the origin and a visitor out of its reach, whose box is seen (and kept) by a
