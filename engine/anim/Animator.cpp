@@ -29,6 +29,7 @@ const char* typeName(AnimatorParameterType type) {
 
 void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
     stateMachine = std::move(controller);
+    plan = Plan{};
     warnedUndeclared.clear();
     stateIndex = -1;
     timeInState = 0;
@@ -180,8 +181,61 @@ void Animator::play(std::string_view stateName) {
     Log::warning(fmt::format("Animator on '{}': no state '{}' to play", gameObject().name(), stateName));
 }
 
-bool Animator::holds(const AnimatorCondition& condition) const {
-    const Value* value = readable(condition.parameter);
+Animator::Plan& Animator::currentPlan() {
+    const auto& states = stateMachine->states();
+    const auto& transitions = stateMachine->transitions();
+    if (plan.stateCount == states.size() && plan.transitionCount == transitions.size()) {
+        return plan;
+    }
+    plan = Plan{};
+    plan.stateCount = states.size();
+    plan.transitionCount = transitions.size();
+    for (const AnimatorTransition& transition : transitions) {
+        int target = -1;
+        for (std::size_t i = 0; i < states.size() && target < 0; ++i) {
+            if (states[i].name == transition.to) {
+                target = static_cast<int>(i);
+            }
+        }
+        plan.targets.push_back(target);
+        std::vector<Value*> slots;
+        for (const AnimatorCondition& condition : transition.conditions) {
+            const auto found = values.find(condition.parameter);
+            slots.push_back(found != values.end() ? &found->second : nullptr);
+        }
+        plan.conditionSlots.push_back(std::move(slots));
+    }
+    // Transitions from any state come first; they never re-enter the state the animator is in.
+    for (const AnimatorState& current : states) {
+        std::vector<std::size_t> order;
+        for (std::size_t t = 0; t < transitions.size(); ++t) {
+            if (transitions[t].from.empty() && transitions[t].to != current.name) {
+                order.push_back(t);
+            }
+        }
+        for (std::size_t t = 0; t < transitions.size(); ++t) {
+            if (transitions[t].from == current.name) {
+                order.push_back(t);
+            }
+        }
+        plan.candidates.push_back(std::move(order));
+    }
+    return plan;
+}
+
+const Animator::Value* Animator::conditionSlot(std::size_t transition, std::size_t condition) {
+    Value*& slot = plan.conditionSlots[transition][condition];
+    if (slot == nullptr) {
+        const auto found =
+            values.find(stateMachine->transitions()[transition].conditions[condition].parameter);
+        if (found != values.end()) {
+            slot = &found->second;
+        }
+    }
+    return slot;
+}
+
+bool Animator::holds(const AnimatorCondition& condition, const Value* value) const {
     if (value == nullptr) {
         return condition.mode == AnimatorConditionMode::IfNot;
     }
@@ -204,33 +258,31 @@ bool Animator::holds(const AnimatorCondition& condition) const {
     return false;
 }
 
-bool Animator::ready(const AnimatorTransition& transition) const {
+bool Animator::ready(std::size_t index) {
+    const AnimatorTransition& transition = stateMachine->transitions()[index];
     const bool waitsForExit = transition.exitTime.has_value() || transition.conditions.empty();
     if (waitsForExit && normalizedTime() < transition.exitTime.value_or(1.0f)) {
         return false;
     }
-    for (const AnimatorCondition& condition : transition.conditions) {
-        if (!holds(condition)) {
+    for (std::size_t c = 0; c < transition.conditions.size(); ++c) {
+        if (!holds(transition.conditions[c], conditionSlot(index, c))) {
             return false;
         }
     }
     return true;
 }
 
-void Animator::take(const AnimatorTransition& transition) {
-    for (const AnimatorCondition& condition : transition.conditions) {
-        const auto found = values.find(condition.parameter);
-        if (found != values.end() && found->second.type == AnimatorParameterType::Trigger) {
-            found->second.flag = false;
+void Animator::take(std::size_t index) {
+    const AnimatorTransition& transition = stateMachine->transitions()[index];
+    for (std::size_t c = 0; c < transition.conditions.size(); ++c) {
+        if (Value* slot = plan.conditionSlots[index][c];
+            slot != nullptr && slot->type == AnimatorParameterType::Trigger) {
+            slot->flag = false;
         }
     }
-    const auto& states = stateMachine->states();
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        if (states[i].name == transition.to) {
-            stateIndex = static_cast<int>(i);
-            timeInState = 0;
-            return;
-        }
+    if (const int target = plan.targets[index]; target >= 0) {
+        stateIndex = target;
+        timeInState = 0;
     }
 }
 
@@ -243,15 +295,11 @@ void Animator::advance(float seconds) {
     if (!current->loop && current->length > 0) {
         timeInState = std::fmin(timeInState, current->length);
     }
-    // Transitions from any state come first; they never re-enter the state the animator is in.
-    for (const AnimatorTransition& transition : stateMachine->transitions()) {
-        if (transition.from.empty() && transition.to != current->name && ready(transition)) {
-            take(transition);
-            return;
-        }
-    }
-    for (const AnimatorTransition& transition : stateMachine->transitions()) {
-        if (transition.from == current->name && ready(transition)) {
+    // A callback-free loop over indices: the plan stays put while the transitions are tried.
+    const std::vector<std::size_t>& candidates =
+        currentPlan().candidates[static_cast<std::size_t>(stateIndex)];
+    for (const std::size_t transition : candidates) {
+        if (ready(transition)) {
             take(transition);
             return;
         }

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -70,14 +71,31 @@ private:
         int timesSet = 0;
     };
 
+    // The controller's transitions resolved for this animator, so that a frame compares no names:
+    // for each state, the transitions that may leave it in the order they are tried, and for each
+    // transition its target state and the parameter slots its conditions read.
+    struct Plan {
+        std::size_t stateCount = 0;
+        std::size_t transitionCount = 0;
+        std::vector<std::vector<std::size_t>> candidates; // per state
+        std::vector<int> targets;                         // per transition; -1: no such state
+        std::vector<std::vector<Value*>> conditionSlots;  // per transition; nullptr: not made yet
+    };
+
     Value* writable(std::string_view name, AnimatorParameterType type);
     const Value* readable(std::string_view name) const;
-    bool holds(const AnimatorCondition& condition) const;
-    bool ready(const AnimatorTransition& transition) const;
-    void take(const AnimatorTransition& transition);
+    bool holds(const AnimatorCondition& condition, const Value* value) const;
+    bool ready(std::size_t transition);
+    void take(std::size_t transition);
     const AnimatorState* state() const;
+    // The plan of the current controller, made again when the controller has grown since.
+    Plan& currentPlan();
+    // The slot a condition reads, looked up again while its parameter has not been made.
+    const Value* conditionSlot(std::size_t transition, std::size_t condition);
 
     std::shared_ptr<const AnimatorController> stateMachine;
+    Plan plan;
+    // Map nodes stay where they are, so the plan may point at the values.
     std::map<std::string, Value, std::less<>> values;
     std::set<std::string, std::less<>> warnedUndeclared;
     int stateIndex = -1;

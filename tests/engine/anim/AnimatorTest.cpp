@@ -122,6 +122,51 @@ TEST_F(AnimatorParameters, TransitionsFollowTheParametersAndUseUpTheirTriggers) 
     EXPECT_EQ(model.currentStateName(), "Run");
 }
 
+TEST_F(AnimatorParameters, TransitionsAddedLaterAndParametersFirstSetLaterAreFollowed) {
+    Animator& model = animator();
+    const std::shared_ptr<AnimatorController> controller = racerController();
+    model.setController(controller);
+    model.advance(0.1f); // the transitions have been looked at once
+    controller->addState({"Dance", "dance", 1})
+        .addTransition({"Idle", "Dance", {{"Dance", AnimatorConditionMode::If}}})
+        .addTransition({"Dance", "Idle", {{"Tired", AnimatorConditionMode::Greater, 2}}});
+
+    LogCapture log; // both parameters are undeclared
+    model.advance(0.1f);
+    EXPECT_EQ(model.currentStateName(), "Idle");
+    model.setBool("Dance", true);
+    model.advance(0.1f);
+    EXPECT_EQ(model.currentStateName(), "Dance");
+    model.setInteger("Tired", 2);
+    model.advance(0.1f);
+    EXPECT_EQ(model.currentStateName(), "Dance");
+    model.setInteger("Tired", 3);
+    model.advance(0.1f);
+    EXPECT_EQ(model.currentStateName(), "Idle");
+
+    // Another controller of the same size as the grown one (five states, seven transitions) is
+    // planned afresh.
+    auto other = std::make_shared<AnimatorController>("Other");
+    other->addParameter("Go", AnimatorParameterType::Trigger)
+        .addState({"A", "a", 1})
+        .addState({"B", "b", 1})
+        .addState({"C", "c", 1})
+        .addState({"D", "d", 1})
+        .addState({"E", "e", 1})
+        .addTransition({"", "E", {{"Go", AnimatorConditionMode::If}}})
+        .addTransition({"E", "A", {}})
+        .addTransition({"", "E", {{"Go", AnimatorConditionMode::If}}})
+        .addTransition({"", "E", {{"Go", AnimatorConditionMode::If}}})
+        .addTransition({"", "E", {{"Go", AnimatorConditionMode::If}}})
+        .addTransition({"", "E", {{"Go", AnimatorConditionMode::If}}})
+        .addTransition({"", "E", {{"Go", AnimatorConditionMode::If}}});
+    model.setController(other);
+    model.setTrigger("Go");
+    model.advance(0.1f);
+    EXPECT_EQ(model.currentStateName(), "E");
+    EXPECT_FALSE(model.getTrigger("Go"));
+}
+
 TEST_F(AnimatorParameters, PlayEntersANamedStateFromItsBeginning) {
     Animator& model = animator();
     model.setController(racerController());
