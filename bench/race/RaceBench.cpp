@@ -89,9 +89,13 @@ void BM_WholeRace(benchmark::State& state) {
         });
         driver.addFrameObserver([&] {
             if (raceRunning()) {
-                raceFrames.push_back(
-                    std::chrono::duration<double, std::micro>(Clock::now() - frameStart).count());
-                raceFramesCpu.push_back(threadCpuMicros() - frameStartCpu);
+                // Both clocks are read before either list grows: a list that reallocates while
+                // the other clock still runs would charge its copy to the frame.
+                const double wall =
+                    std::chrono::duration<double, std::micro>(Clock::now() - frameStart).count();
+                const double cpu = threadCpuMicros() - frameStartCpu;
+                raceFrames.push_back(wall);
+                raceFramesCpu.push_back(cpu);
             }
         });
 
