@@ -81,11 +81,6 @@ void Transform::refreshWorld() const {
     ++worldVersionNumber;
 }
 
-std::uint64_t Transform::worldVersion() const {
-    refreshWorld();
-    return worldVersionNumber;
-}
-
 Vec3 Transform::position() const {
     if (!parentTransform) {
         return localPos;

@@ -47,7 +47,12 @@ public:
     Vec3 transformDirection(const Vec3& localDirection) const;
     // A number that changes whenever the world matrix may have changed since it was last read, so
     // that a cache of anything derived from the world pose can tell when to recompute.
-    std::uint64_t worldVersion() const;
+    std::uint64_t worldVersion() const {
+        if (worldDirty) {
+            refreshWorld();
+        }
+        return worldVersionNumber;
+    }
 
     void translate(const Vec3& worldOffset) { setPosition(position() + worldOffset); }
     // Turns the object so that its forward points at `worldTarget`.
