@@ -43,7 +43,8 @@ struct World {
     bool entriesStale = true;
     int lastAxis = -1;
     // Buffers kept between steps so that a steady race allocates nothing per step.
-    std::vector<PairKey> previous; // sorted
+    std::vector<std::size_t> nextTrigger; // per sorted entry: the first participating trigger from it on
+    std::vector<PairKey> previous;        // sorted
     std::vector<PairKey> current;
     std::vector<BeganPair> began;
     std::vector<Component*> receivers;
@@ -146,13 +147,23 @@ void findOverlaps(World& w) {
     sortAlong(w, axis);
     w.current.clear();
     w.began.clear();
-    for (std::size_t i = 0; i < w.entries.size(); ++i) {
+    // Only pairs with a trigger count, and triggers are few: a solid box looks at the triggers
+    // ahead of it alone.
+    const std::size_t count = w.entries.size();
+    w.nextTrigger.resize(count + 1);
+    w.nextTrigger[count] = count;
+    for (std::size_t k = count; k-- > 0;) {
+        const Entry& entry = w.entries[k];
+        w.nextTrigger[k] = entry.participating && entry.trigger ? k : w.nextTrigger[k + 1];
+    }
+    for (std::size_t i = 0; i < count; ++i) {
         Entry& a = w.entries[i];
         if (!a.participating) {
             continue;
         }
-        for (std::size_t j = i + 1; j < w.entries.size() && w.entries[j].box.min[axis] < a.box.max[axis];
-             ++j) {
+        const auto after = [&](std::size_t j) { return a.trigger ? j : w.nextTrigger[j]; };
+        for (std::size_t j = after(i + 1); j < count && w.entries[j].box.min[axis] < a.box.max[axis];
+             j = after(j + 1)) {
             Entry& b = w.entries[j];
             if (!b.participating || (!a.trigger && !b.trigger) || a.object == b.object ||
                 !a.box.intersects(b.box)) {
