@@ -115,6 +115,14 @@ void seededRandomFunction(sqlite3_context* context, int, sqlite3_value**) {
     sqlite3_result_int64(context, static_cast<sqlite3_int64>((static_cast<std::uint64_t>(high) << 30) ^ low));
 }
 
+// The queries that tell "no list" from a list give none when nothing matched.
+template <class Record> std::optional<std::vector<Record>> listOrNone(std::vector<Record> rows) {
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return rows;
+}
+
 // Lists come back in the table's row order, which callers rely on (the first of two equally near
 // candidates wins). An index scan returns rows in the index's order instead, so the order is restored.
 template <class Record> void inRowOrder(std::vector<Record>& rows) {
@@ -302,10 +310,7 @@ std::optional<std::vector<CategoryEntry>> DataService::getAllCategoryEntries(int
     static const std::string sql =
         fmt::format("select * from {0} where {1} = ? and UPPER({2}) like ?", ENTRY, "CategoryId", "Entry");
     auto rows = query<CategoryEntry>(sql, categoryId, startsWithPattern(upperAscii(startLetter)));
-    if (rows.empty()) {
-        return std::nullopt;
-    }
-    return rows;
+    return listOrNone(std::move(rows));
 }
 
 std::optional<std::vector<CategoryEntryNoSigns>> DataService::getAllCategoryEntriesNoSigns(int categoryId,
@@ -313,10 +318,7 @@ std::optional<std::vector<CategoryEntryNoSigns>> DataService::getAllCategoryEntr
     static const std::string sql =
         fmt::format("select * from {0} where {1} = ? and {2} like ?", ENTRY_NO_SIGNS, "CategoryId", "Entry");
     auto rows = query<CategoryEntryNoSigns>(sql, categoryId, startsWithPattern(upperAscii(startLetter)));
-    if (rows.empty()) {
-        return std::nullopt;
-    }
-    return rows;
+    return listOrNone(std::move(rows));
 }
 
 std::optional<std::vector<CategoryEntryNoSigns>>
@@ -329,10 +331,7 @@ DataService::getAllCategoryEntriesNoSignsWithin(int categoryId, const std::strin
     }
     auto rows = query<CategoryEntryNoSigns>(sql, categoryId, startsWithPattern(upperAscii(entry.front())),
                                             entry, threshold, threshold);
-    if (rows.empty()) {
-        return std::nullopt;
-    }
-    return rows;
+    return listOrNone(std::move(rows));
 }
 
 int DataService::countCategoryEntriesStartingWith(int categoryId, char letter) {
