@@ -5,7 +5,7 @@
 namespace engine {
 
 // Puts a damaged store file out of the way so that nothing in it is lost and a fresh one can be
-// made. Not for use outside engine/storage.
+// made: the stores of engine/storage and the game's other files that are rebuilt when damaged.
 class DamagedFile {
 public:
     // Renames `file` to `<file>.damaged-<YYYYMMDD-HHMMSS>` (with a counter when that name is taken),

@@ -5,6 +5,7 @@
 #include "engine/storage/Paths.h"
 #include "src/words/RecordTable.h"
 #include "src/words/StringCompare.h"
+#include "src/words/WordDatabaseCopy.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -13,9 +14,7 @@
 #include <array>
 #include <cmath>
 #include <fmt/format.h>
-#include <fstream>
 #include <sqlite3.h>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -52,45 +51,6 @@ std::string letterText(char letter) {
 }
 std::string startsWithPattern(char letter) {
     return std::string(1, letter) + "%";
-}
-
-// A path whose time cannot be read counts as the earliest possible time.
-fs::file_time_type lastWriteTimeOrEarliest(const fs::path& path) {
-    std::error_code error;
-    const auto time = fs::last_write_time(path, error);
-    return error ? fs::file_time_type::min() : time;
-}
-
-std::optional<std::string> readWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return std::move(bytes).str();
-}
-
-// Writes beside the target and renames over it, so that an interrupted copy never leaves a half
-// database that a later start would take for a fresh copy.
-void writeReplacing(const fs::path& target, const std::string& bytes) {
-    fs::create_directories(target.parent_path());
-    fs::path partial = target;
-    partial += ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(partial, ignored);
-            throw std::runtime_error(fmt::format("Cannot write the word database copy {0}", target.string()));
-        }
-    }
-    fs::rename(partial, target);
 }
 
 // DamerauLevenshteinDistance(source, target, threshold) in SQL: the bounded distance of
@@ -178,7 +138,7 @@ DataService::DataService(const std::string& DatabaseName, const fs::path& dataDi
                          const fs::path& packageDir) {
     const fs::path copyPath = fmt::format("{0}/{1}", dataDir.string(), DatabaseName);
     const fs::path packagedPath = packageDir / "assets" / DatabaseName;
-    copyFromPackageWhenNeeded(copyPath, packagedPath);
+    WordDatabaseCopy::refresh(copyPath, packagedPath);
     open(copyPath);
 }
 
@@ -188,7 +148,13 @@ DataService::DataService(OpenInPlace, const fs::path& file) {
 
 void DataService::open(const fs::path& file) {
     databasePath = file;
-    connection = std::make_unique<SQLite::Database>(databasePath, OPEN_FLAGS);
+    try {
+        connection = std::make_unique<SQLite::Database>(databasePath, OPEN_FLAGS);
+    } catch (const SQLite::Exception& error) {
+        // SQLite's own text ("unable to open database file") does not say which file.
+        throw std::runtime_error(
+            fmt::format("Cannot open the word database {0}: {1}", file.string(), error.what()));
+    }
     connection->createFunction("DamerauLevenshteinDistance", 3, true, nullptr, boundedDistanceFunction);
     connection->createFunction("RANDOM", 0, false, nullptr, seededRandomFunction);
 }
@@ -200,28 +166,6 @@ std::unique_ptr<DataService> DataService::openFile(const fs::path& file) {
 DataService::~DataService() {
     // Statements must be finalised before their connection closes.
     statements.clear();
-}
-
-void DataService::copyFromPackageWhenNeeded(const fs::path& copyPath, const fs::path& packagedPath) {
-    const bool copyExists = fs::exists(copyPath);
-    if (copyExists && !(lastWriteTimeOrEarliest(copyPath) < lastWriteTimeOrEarliest(packagedPath))) {
-        return;
-    }
-    engine::Log::info("Database not in Persistent path");
-    const std::optional<std::string> bytes = readWholeFile(packagedPath);
-    if (!bytes) {
-        // An unreadable package must not cost the player a working copy; without one there is
-        // nothing to play with, which is a start-up failure.
-        if (copyExists) {
-            engine::Log::warning(fmt::format("Cannot read the packaged word database {0}; keeping {1}",
-                                             packagedPath.string(), copyPath.string()));
-            return;
-        }
-        throw std::runtime_error(
-            fmt::format("Cannot read the packaged word database {0}", packagedPath.string()));
-    }
-    writeReplacing(copyPath, *bytes);
-    engine::Log::info("Database written");
 }
 
 // --- Statement plumbing ---

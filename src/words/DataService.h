@@ -29,8 +29,9 @@ namespace lanes {
 // Prepared statements are kept for reuse; rows are read afresh by every query. Main thread only.
 class DataService {
 public:
-    // Finds `<package dir>/assets/<DatabaseName>`, copies it to `<data dir>/<DatabaseName>` when that
-    // copy is missing or older than the packaged file, and opens the copy read-write.
+    // Finds `<package dir>/assets/<DatabaseName>`, makes `<data dir>/<DatabaseName>` a usable copy of
+    // it (WordDatabaseCopy::refresh) and opens the copy read-write. Throws std::runtime_error naming
+    // the file when there is no database to open.
     explicit DataService(const std::string& DatabaseName);
     // The same with explicit folders in place of the engine's paths.
     DataService(const std::string& DatabaseName, const std::filesystem::path& dataDir,
@@ -116,8 +117,6 @@ private:
 
     // Opens the file and registers the SQL functions the queries use.
     void open(const std::filesystem::path& file);
-    void copyFromPackageWhenNeeded(const std::filesystem::path& copyPath,
-                                   const std::filesystem::path& packagedPath);
     // A prepared statement for `sql`, reset and ready for new bindings.
     SQLite::Statement& prepare(const std::string& sql);
     template <class Record, class... Args>

@@ -262,7 +262,7 @@ TEST_F(DatabaseCopyTest, ACopyOlderThanThePackageIsReplaced) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Info, "Database written"));
 }
 
-TEST_F(DatabaseCopyTest, ACopyNotOlderThanThePackageIsOpenedWithoutReadingThePackageOrLogging) {
+TEST_F(DatabaseCopyTest, AUsableCopyIsKeptWithAWarningWhenThePackageCannotBeUsed) {
     std::filesystem::create_directories(dataDir);
     {
         auto copy = test::emptyWordDatabase(copyPath());
@@ -270,12 +270,35 @@ TEST_F(DatabaseCopyTest, ACopyNotOlderThanThePackageIsOpenedWithoutReadingThePac
         copy->insert(category);
     }
     writeText(packaged_path(), "not a database: a copy made from it would fail to open");
-    age(packaged_path(), std::chrono::hours(1));
 
     engine::LogCapture log;
     DataService service("words.db", dataDir, packageDir);
     EXPECT_EQ(service.table<Category>().at(0).Title, "Player's copy");
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, packaged_path().string())) << "names the package";
+}
+
+TEST_F(DatabaseCopyTest, ACopyIdenticalToThePackageIsOpenedWithoutLogging) {
+    std::filesystem::create_directories(dataDir);
+    std::filesystem::copy_file(packaged_path(), copyPath());
+    engine::LogCapture log;
+    DataService service("words.db", dataDir, packageDir);
+    EXPECT_EQ(service.table<Category>().at(0).Title, "Packaged");
     EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(DatabaseCopyTest, AUsableCopyOfAnotherVersionIsReplacedEvenWhenNewerWithoutKeepingItAside) {
+    std::filesystem::create_directories(dataDir);
+    {
+        auto copy = test::emptyWordDatabase(copyPath());
+        Category category{0, "Another version", "", "other"};
+        copy->insert(category);
+    }
+    age(packaged_path(), std::chrono::hours(24));
+    engine::LogCapture log;
+    DataService service("words.db", dataDir, packageDir);
+    EXPECT_EQ(service.table<Category>().at(0).Title, "Packaged");
+    EXPECT_FALSE(log.contains(engine::LogLevel::Warning, "damaged"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir), {}), 1) << "nothing kept aside";
 }
 
 TEST_F(DatabaseCopyTest, AnUnreadablePackageWithoutACopyStopsWithItsPath) {

@@ -1,0 +1,159 @@
+#include "src/words/WordDatabaseCopy.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/DamagedFile.h"
+#include "src/words/RecordTable.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <array>
+#include <fmt/format.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace lanes {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<std::string_view, 5> RECORD_TABLES = {
+    RecordTable<Category>::name, RecordTable<CategoryEntry>::name, RecordTable<CategoryEntryNoSigns>::name,
+    RecordTable<CategoryLetterAllowed>::name, RecordTable<CategoryLetterLookup>::name};
+
+bool isRegularFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+std::optional<std::string> readWholeFile(const fs::path& path) {
+    if (!isRegularFile(path)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return std::move(bytes).str();
+}
+
+// Writes beside the target and renames over it, so that an interrupted copy never leaves a half
+// database that a later start would take for a fresh copy.
+void writeReplacing(const fs::path& target, const std::string& bytes) {
+    fs::create_directories(target.parent_path());
+    fs::path partial = target;
+    partial += ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(partial, ignored);
+            throw std::runtime_error(fmt::format("Cannot write the word database copy {0}", target.string()));
+        }
+    }
+    fs::rename(partial, target);
+}
+
+} // namespace
+
+std::optional<std::string> WordDatabaseCopy::problemOf(const fs::path& file) {
+    if (!isRegularFile(file)) {
+        return std::string("it is not a regular file");
+    }
+    try {
+        SQLite::Database database(file, SQLite::OPEN_READONLY);
+        // integrity_check reads every page of every table and index, so damage deep inside the
+        // answers is found as well as a damaged header.
+        SQLite::Statement check(database, "PRAGMA integrity_check(1)");
+        if (!check.executeStep() || check.getColumn(0).getString() != "ok") {
+            return fmt::format("it fails the integrity check ({0})", check.getColumn(0).getString());
+        }
+        for (std::string_view table : RECORD_TABLES) {
+            if (!database.tableExists(std::string(table))) {
+                return fmt::format("it has no table {0}", table);
+            }
+        }
+    } catch (const std::exception& error) {
+        return fmt::format("it cannot be read as a database ({0})", error.what());
+    }
+    return std::nullopt;
+}
+
+bool WordDatabaseCopy::sameBytes(const fs::path& a, const fs::path& b) {
+    if (!isRegularFile(a) || !isRegularFile(b)) {
+        return false;
+    }
+    std::error_code error;
+    const auto sizeA = fs::file_size(a, error);
+    if (error || sizeA != fs::file_size(b, error) || error) {
+        return false;
+    }
+    std::ifstream inA(a, std::ios::binary);
+    std::ifstream inB(b, std::ios::binary);
+    std::array<char, 1 << 16> bufferA{};
+    std::array<char, 1 << 16> bufferB{};
+    while (inA && inB) {
+        inA.read(bufferA.data(), bufferA.size());
+        inB.read(bufferB.data(), bufferB.size());
+        if (inA.gcount() != inB.gcount() ||
+            !std::equal(bufferA.begin(), bufferA.begin() + inA.gcount(), bufferB.begin())) {
+            return false;
+        }
+    }
+    return inA.eof() && inB.eof();
+}
+
+void WordDatabaseCopy::writeFromPackage(const fs::path& copyPath, const fs::path& packagedPath) {
+    engine::Log::info("Database not in Persistent path");
+    const std::optional<std::string> bytes = readWholeFile(packagedPath);
+    if (!bytes) {
+        throw std::runtime_error(
+            fmt::format("Cannot read the packaged word database {0}", packagedPath.string()));
+    }
+    writeReplacing(copyPath, *bytes);
+    engine::Log::info("Database written");
+}
+
+void WordDatabaseCopy::refresh(const fs::path& copyPath, const fs::path& packagedPath) {
+    std::error_code error;
+    const bool copyExists = fs::symlink_status(copyPath, error).type() != fs::file_type::not_found;
+    if (!copyExists) {
+        writeFromPackage(copyPath, packagedPath);
+        return;
+    }
+    if (sameBytes(copyPath, packagedPath)) {
+        return;
+    }
+    const std::optional<std::string> packageProblem = problemOf(packagedPath);
+    const std::optional<std::string> copyProblem = problemOf(copyPath);
+    if (packageProblem) {
+        // An unusable package must not cost the player a working copy; without one there is
+        // nothing to play with, which is a start-up failure.
+        if (!copyProblem) {
+            engine::Log::warning(
+                fmt::format("The packaged word database {0} cannot be used: {1}; keeping {2}",
+                            packagedPath.string(), *packageProblem, copyPath.string()));
+            return;
+        }
+        throw std::runtime_error(fmt::format("The packaged word database {0} cannot be used: {1}",
+                                             packagedPath.string(), *packageProblem));
+    }
+    if (copyProblem) {
+        const fs::path aside = engine::DamagedFile::keepAside(copyPath);
+        engine::Log::warning(fmt::format("The word database {0} is damaged: {1}; kept it aside as {2} and "
+                                         "copied it afresh from the package",
+                                         copyPath.string(), *copyProblem, aside.string()));
+    }
+    writeFromPackage(copyPath, packagedPath);
+}
+
+} // namespace lanes
