@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/MainLoop.h"
+#include "engine/storage/DataDirLock.h"
 #include "engine/storage/Paths.h"
 #include "src/app/Autoplay.h"
 #include "src/app/ConsoleInput.h"
@@ -44,6 +45,15 @@ void Boot::registerScenes() {
 int Boot::run(const LaunchOptions& options) {
     if (options.dataDir) {
         engine::Paths::setDataDir(*options.dataDir);
+    }
+    // Two games writing one record lose each other's progress: the second one stops here.
+    const std::optional<engine::DataDirLock> dataDirLock =
+        engine::DataDirLock::acquire(engine::Paths::dataDir());
+    if (!dataDirLock) {
+        engine::Log::error(fmt::format("Another copy of Letter Lanes is already using the data dir {0}; "
+                                       "close it first or give this one another --data-dir",
+                                       engine::Paths::dataDir().string()));
+        return ALREADY_RUNNING_EXIT_CODE;
     }
     engine::Random::initState(seedFrom(options));
     engine::Application::setHeadless(true);

@@ -10,7 +10,11 @@ public:
     static constexpr int START_SCENE_INDEX = 0;
     static constexpr int GAME_SCENE_INDEX = 1;
 
-    // Returns the process exit code.
+    // The exit code of a start refused because another game holds the data dir.
+    static constexpr int ALREADY_RUNNING_EXIT_CODE = 3;
+
+    // Returns the process exit code; ALREADY_RUNNING_EXIT_CODE, with an error logged, when another
+    // game is using the data dir (DataDirLock).
     static int run(const LaunchOptions& options);
 
     // Registers the start scene and the game scene with the scene manager (also used by tests).

@@ -1,9 +1,63 @@
 #include "src/app/LaunchOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <fmt/format.h>
+#include <limits>
 #include <map>
 
 namespace lanes {
+namespace {
+
+// A whole decimal number from `low` to `high` written with digits only (no sign, no blanks), or
+// none. CLI11's own range check prints its bounds as doubles, which made the message unreadable.
+template <class Number> std::optional<Number> wholeNumber(const std::string& text, Number low, Number high) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') {
+        return std::nullopt;
+    }
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Cuts what the player typed to a readable length for an error message.
+std::string shownAsTyped(const std::string& text) {
+    constexpr std::size_t SHOWN = 40;
+    return text.size() <= SHOWN ? fmt::format("\"{0}\"", text)
+                                : fmt::format("\"{0}...\"", text.substr(0, SHOWN));
+}
+
+template <class Number> CLI::Validator wholeNumberCheck(Number low, Number high) {
+    return CLI::Validator(
+        [low, high](std::string& text) -> std::string {
+            if (wholeNumber<Number>(text, low, high)) {
+                return {};
+            }
+            return fmt::format("{0} is not a whole number from {1} to {2}", shownAsTyped(text), low, high);
+        },
+        fmt::format("{0}..{1}", low, high));
+}
+
+// Only a regular file: a FIFO would hang the start and a device such as /dev/zero never ends.
+const CLI::Validator regularFile(
+    [](std::string& text) -> std::string {
+        std::error_code error;
+        return std::filesystem::is_regular_file(text, error)
+                   ? std::string()
+                   : fmt::format("{0} is not a readable regular file", shownAsTyped(text));
+    },
+    "FILE");
+
+const CLI::Validator nonEmptyPath(
+    [](std::string& text) -> std::string {
+        return text.empty() ? "the folder name is empty" : std::string();
+    },
+    "DIR");
+
+} // namespace
 
 ParsedLaunch parseLaunchOptions(int argc, char** argv) {
     ParsedLaunch parsed;
@@ -15,9 +69,11 @@ ParsedLaunch parseLaunchOptions(int argc, char** argv) {
                  "Let the built-in player play through the same inputs a person uses, printing the race");
     app.add_flag("--realtime", options.realtime, "Pace a headless run at game speed");
     app.add_option("--frames", options.frames, "Run this many frames, then exit")
-        ->check(CLI::PositiveNumber)
+        ->check(wholeNumberCheck<std::int64_t>(1, std::numeric_limits<std::int64_t>::max()))
         ->type_name("N");
-    app.add_option("--seed", options.seed, "Seed of the random stream, to repeat a run")->type_name("N");
+    app.add_option("--seed", options.seed, "Seed of the random stream, to repeat a run")
+        ->check(wholeNumberCheck<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()))
+        ->type_name("N");
     const std::map<std::string, BotSkill> skills{
         {"novice", BotSkill::Novice}, {"average", BotSkill::Average}, {"expert", BotSkill::Expert}};
     std::string skillName = "average";
@@ -28,9 +84,10 @@ ParsedLaunch parseLaunchOptions(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--data-dir", options.dataDir,
                    "Folder for everything the game writes (default $XDG_DATA_HOME/letterlanes)")
+        ->check(nonEmptyPath)
         ->type_name("DIR");
     app.add_option("--remote-config", options.remoteConfig, "JSON file with remote parameters")
-        ->check(CLI::ExistingFile)
+        ->check(regularFile)
         ->type_name("FILE");
     app.add_option("--console", options.consoleCommands,
                    "Debug console commands to run after boot, separated by ';'")
@@ -41,6 +98,11 @@ ParsedLaunch parseLaunchOptions(int argc, char** argv) {
     try {
         app.parse(argc, argv);
         options.skill = skills.at(CLI::detail::to_lower(skillName));
+        // Without a frame count or the built-in player nothing ends a headless run, so it keeps the
+        // game's pace instead of running frames as fast as a core allows.
+        if (options.headless && !options.frames && !options.autoplay) {
+            options.realtime = true;
+        }
     } catch (const CLI::ParseError& error) {
         parsed.exitCode = app.exit(error);
     }

@@ -3,13 +3,16 @@
 #include "engine/core/Log.h"
 #include "engine/storage/SecurePrefs.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <fcntl.h>
 #include <fmt/format.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lanes {
 
@@ -81,6 +84,54 @@ std::optional<int> parseInteger(std::string_view text) {
     return value;
 }
 
+// The start of a configuration text for the log: a whole one may be megabytes long.
+std::string excerpt(std::string_view text) {
+    constexpr std::size_t SHOWN = 120;
+    if (text.size() <= SHOWN) {
+        return std::string(text);
+    }
+    return fmt::format("{0}... ({1} bytes)", text.substr(0, SHOWN), text.size());
+}
+
+// The file's text when it is a regular file of at most `limit` bytes; else none, with `problem` set.
+// Opened without blocking so that a FIFO cannot hang the start, and checked after opening so that
+// what is read is what was checked.
+std::optional<std::string> readBoundedFile(const std::filesystem::path& path, std::size_t limit,
+                                           std::string& problem) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        problem = std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat status {};
+    std::optional<std::string> text;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        problem = "it is not a regular file";
+    } else if (static_cast<std::uintmax_t>(status.st_size) > limit) {
+        problem = fmt::format("it holds {0} bytes, more than the {1} allowed", status.st_size, limit);
+    } else {
+        text.emplace(limit + 1, '\0');
+        std::size_t filled = 0;
+        while (filled < text->size()) {
+            const ssize_t got = ::read(descriptor, text->data() + filled, text->size() - filled);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                break;
+            }
+            filled += static_cast<std::size_t>(got);
+        }
+        text->resize(filled);
+        if (filled > limit) {
+            problem = fmt::format("it holds more than the {0} bytes allowed", limit);
+            text.reset();
+        }
+    }
+    ::close(descriptor);
+    return text;
+}
+
 } // namespace
 
 std::string NorvikUtils::OnlineParametersByNorvikSDK(const NorvikOnlineParam& _param) {
@@ -91,7 +142,7 @@ std::string NorvikUtils::OnlineParametersByNorvikSDK(const NorvikOnlineParam& _p
     if (auto value = memberText(stored.root, _param.Key)) {
         return *value;
     }
-    engine::Log::error("在线参数解析出错 " + stored.text + " _param.key=" + _param.Key);
+    engine::Log::error("在线参数解析出错 " + excerpt(stored.text) + " _param.key=" + _param.Key);
     return _param.DefaultValue;
 }
 
@@ -109,26 +160,32 @@ int NorvikUtils::OnlineParametersIntByNorvikSDK(const NorvikOnlineParam& _param,
 }
 
 void NorvikUtils::setRemoteConfig(std::string_view jsonText) {
+    if (jsonText.size() > MAX_REMOTE_CONFIG_BYTES) {
+        engine::Log::error(
+            fmt::format("Remote configuration: a text of {0} bytes is more than the {1} allowed; "
+                        "the stored values stay",
+                        jsonText.size(), MAX_REMOTE_CONFIG_BYTES));
+        return;
+    }
     engine::SecurePrefs::setString(std::string(EXTRA_DATA_KEY), std::string(jsonText));
     remember(storedConfig(), std::string(jsonText));
 }
 
 bool NorvikUtils::loadRemoteConfig(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        engine::Log::error(
-            fmt::format("Remote configuration: cannot read {0}; the stored values stay", path.string()));
+    std::string problem;
+    const std::optional<std::string> text = readBoundedFile(path, MAX_REMOTE_CONFIG_BYTES, problem);
+    if (!text) {
+        engine::Log::error(fmt::format("Remote configuration: cannot read {0} ({1}); the stored values stay",
+                                       path.string(), problem));
         return false;
     }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    const nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         engine::Log::warning(fmt::format(
             "Remote configuration: {0} is not a JSON object; remote parameters will use their defaults",
             path.string()));
     }
-    setRemoteConfig(text.str());
+    setRemoteConfig(*text);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "src/services/NorvikOnlineParam.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ class NorvikUtils {
 public:
     static constexpr std::string_view EXTRA_DATA_KEY = "extraData";
     static constexpr std::string_view REVIEWED_KEY = "Norvik_REVIEWED";
+    // The largest remote configuration taken; a real one is a few hundred bytes.
+    static constexpr std::size_t MAX_REMOTE_CONFIG_BYTES = 256 * 1024;
 
     // Whether the last race was passed; the game flow sets it and names the next interstitial by it.
     static inline bool roundSuccess = false;
@@ -31,10 +34,13 @@ public:
     // The text value as a decimal integer; `default_value` (logged) when it does not parse.
     static int OnlineParametersIntByNorvikSDK(const NorvikOnlineParam& _param, int default_value = 0);
 
-    // Stores a remote configuration text as delivered, under "extraData".
+    // Stores a remote configuration text as delivered, under "extraData"; a text longer than
+    // MAX_REMOTE_CONFIG_BYTES is refused with an error and the stored one stays. The log only ever
+    // shows the start of a configuration text.
     static void setRemoteConfig(std::string_view jsonText);
     // Reads `path` (the --remote-config option) and stores its text. False, with an error logged,
-    // when the file cannot be read; a text that is no JSON object is stored anyway (with a warning)
+    // when the file cannot be read, is no regular file (a FIFO, a device, a directory) or is longer
+    // than MAX_REMOTE_CONFIG_BYTES; a text that is no JSON object is stored anyway (with a warning)
     // and every parameter then reads its default.
     static bool loadRemoteConfig(const std::filesystem::path& path);
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 using namespace lanes;
 using engine::LogLevel;
@@ -113,6 +114,48 @@ TEST_F(RemoteParameters, AMissingRemoteConfigFileKeepsTheStoredValues) {
     NorvikUtils::setRemoteConfig(R"({"InterTip":"on"})");
     EXPECT_FALSE(NorvikUtils::loadRemoteConfig(root / "absent.json"));
     EXPECT_TRUE(log.contains(LogLevel::Error, "cannot read"));
+    EXPECT_TRUE(NorvikUtils::On(StaticOnlineParams::InterTip));
+}
+
+// Files that must not be taken as a remote configuration: each is refused before being read whole,
+// and the stored values stay.
+TEST_F(RemoteParameters, ARemoteConfigThatIsNoRegularFileOrTooLongIsRefusedAndTheStoredValuesStay) {
+    const auto tooLong = root / "long.json";
+    {
+        std::ofstream out(tooLong);
+        out << R"({"InterTip":"off","padding":")" << std::string(NorvikUtils::MAX_REMOTE_CONFIG_BYTES, 'x')
+            << "\"}";
+    }
+    const auto fifo = root / "remote.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directories(root / "folder.json");
+    const std::filesystem::path refused[] = {tooLong, fifo, "/dev/zero", root / "folder.json"};
+
+    NorvikUtils::setRemoteConfig(R"({"InterTip":"on"})");
+    for (const auto& file : refused) {
+        log.clear();
+        EXPECT_FALSE(NorvikUtils::loadRemoteConfig(file)) << file;
+        EXPECT_TRUE(log.contains(LogLevel::Error, file.string())) << file;
+        EXPECT_TRUE(NorvikUtils::On(StaticOnlineParams::InterTip)) << file;
+    }
+}
+
+TEST_F(RemoteParameters, ALongStoredTextReachesTheLogOnlyAsItsStart) {
+    const std::string stored = "not json " + std::string(100000, 'x');
+    NorvikUtils::setRemoteConfig(stored);
+    log.clear();
+    EXPECT_FALSE(NorvikUtils::On(StaticOnlineParams::useLongerTournament));
+    ASSERT_FALSE(log.entries().empty());
+    for (const auto& entry : log.entries()) {
+        EXPECT_LT(entry.text.size(), 400u);
+    }
+    EXPECT_TRUE(log.contains(LogLevel::Error, "(100009 bytes)"));
+}
+
+TEST_F(RemoteParameters, ATextBeyondTheLimitIsNotStored) {
+    NorvikUtils::setRemoteConfig(R"({"InterTip":"on"})");
+    NorvikUtils::setRemoteConfig(std::string(NorvikUtils::MAX_REMOTE_CONFIG_BYTES + 1, ' '));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "more than the"));
     EXPECT_TRUE(NorvikUtils::On(StaticOnlineParams::InterTip));
 }
 
