@@ -119,6 +119,19 @@ KeyValueStore::Value columnValue(const SQLite::Column& column) {
     return column.getString();
 }
 
+// SQLite's own texts ("unable to open database file", "disk I/O error") do not say which file.
+[[noreturn]] void failNamingFile(const std::filesystem::path& file, const SQLite::Exception& error) {
+    throw std::runtime_error(fmt::format("Preference file {}: {}", file.string(), error.what()));
+}
+
+std::unique_ptr<SQLite::Database> openIntactDatabase(const std::filesystem::path& file) {
+    try {
+        return openDatabase(file);
+    } catch (const SQLite::Exception& error) {
+        failNamingFile(file, error);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& file) {
@@ -129,14 +142,14 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& 
         damage = error.what();
     } catch (const SQLite::Exception& error) {
         if (!isDamage(error)) {
-            throw;
+            failNamingFile(file, error);
         }
         damage = error.what();
     }
     const std::filesystem::path aside = DamagedFile::keepAside(file);
     Log::warning(fmt::format("Preference file {} is damaged ({}); kept it as {} and started empty.",
                              file.string(), damage, aside.filename().string()));
-    return std::unique_ptr<KeyValueStore>(new KeyValueStore(file, openDatabase(file)));
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(file, openIntactDatabase(file)));
 }
 
 KeyValueStore::KeyValueStore(std::filesystem::path file, std::unique_ptr<SQLite::Database> database)
@@ -184,6 +197,20 @@ void KeyValueStore::erase(const std::string& key) {
     } catch (const SQLite::Exception& error) {
         Log::error(fmt::format("Could not delete '{}' from {}: {}", key, path.string(), error.what()));
     }
+}
+
+std::vector<KeyValueStore::Entry> KeyValueStore::someEntries(std::size_t count) {
+    std::vector<Entry> entries;
+    try {
+        SQLite::Statement select(*db, "SELECT kind, value FROM prefs LIMIT ?");
+        select.bind(1, static_cast<std::int64_t>(count));
+        while (select.executeStep()) {
+            entries.push_back(Entry{select.getColumn(0).getString(), columnValue(select.getColumn(1))});
+        }
+    } catch (const SQLite::Exception& error) {
+        Log::error(fmt::format("Could not read {}: {}", path.string(), error.what()));
+    }
+    return entries;
 }
 
 void KeyValueStore::clear() {

@@ -29,7 +29,8 @@ public:
 
     // Opens the store at `file`, creating it when absent. A file that is no database, or that holds
     // anything but an intact store table, is renamed to `<file>.damaged-<YYYYMMDD-HHMMSS>` with a
-    // warning and an empty store is made in its place.
+    // warning and an empty store is made in its place. Other failures (no permission, a full disk)
+    // throw std::runtime_error naming the file.
     static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file);
 
     // The entry under `key`, or none.
@@ -42,6 +43,8 @@ public:
     void erase(const std::string& key);
     // Removes every entry.
     void clear();
+    // Up to `count` stored entries, in no particular order.
+    std::vector<Entry> someEntries(std::size_t count);
 
     // The database file this store reads and writes.
     const std::filesystem::path& file() const { return path; }

@@ -96,10 +96,20 @@ KeyRead readKeyFile(const std::filesystem::path& file, std::array<unsigned char,
     if (::fstat(fd.get(), &info) != 0) {
         fail(file, "cannot inspect");
     }
+    if (!S_ISREG(info.st_mode)) {
+        errno = 0;
+        fail(file, "is not a regular file");
+    }
     if ((info.st_mode & 077) != 0) {
-        Log::warning(fmt::format("Secure preference key {} was readable by others; narrowed it to 0600.",
-                                 file.string()));
-        ::fchmod(fd.get(), 0600);
+        if (::fchmod(fd.get(), 0600) == 0) {
+            Log::warning(fmt::format("Secure preference key {} was readable by others; narrowed it to 0600.",
+                                     file.string()));
+        } else {
+            Log::warning(
+                fmt::format("Secure preference key {} is readable by others and could not be narrowed "
+                            "to 0600 ({}).",
+                            file.string(), std::strerror(errno)));
+        }
     }
     unsigned char buffer[KEY_SIZE + 1];
     ssize_t size = 0;

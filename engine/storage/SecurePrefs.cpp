@@ -1,10 +1,12 @@
 #include "engine/storage/SecurePrefs.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/DamagedFile.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/SecretBox.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fmt/format.h>
 
@@ -26,12 +28,37 @@ std::unique_ptr<OpenStore>& openStore() {
     return store;
 }
 
+// How many stored values are tried when a store is opened.
+constexpr std::size_t VALUES_TRIED = 16;
+
+// True when `box` holds the key `values` was written with: the store is empty or one of the values
+// tried opens. Only a store in which none opens is another key's (or a lost key's).
+bool keyOpensStore(const SecretBox& box, KeyValueStore& values) {
+    const std::vector<KeyValueStore::Entry> tried = values.someEntries(VALUES_TRIED);
+    return tried.empty() || std::any_of(tried.begin(), tried.end(), [&](const KeyValueStore::Entry& entry) {
+               const auto* sealed = std::get_if<KeyValueStore::Blob>(&entry.value);
+               return sealed != nullptr && box.open(*sealed).has_value();
+           });
+}
+
 OpenStore& store() {
     std::unique_ptr<OpenStore>& current = openStore();
     if (!current) {
         const std::filesystem::path& dir = Paths::dataDir();
+        const std::filesystem::path file = dir / "secure.db";
         current = std::make_unique<OpenStore>(
-            OpenStore{SecretBox::fromKeyFile(dir / "secure.key"), KeyValueStore::open(dir / "secure.db")});
+            OpenStore{SecretBox::fromKeyFile(dir / "secure.key"), KeyValueStore::open(file)});
+        if (!keyOpensStore(current->box, *current->values)) {
+            // Every value would read as absent and every once-only marker would be written again
+            // beside rows that nothing can open any more: the store goes aside whole instead.
+            current->values.reset();
+            const std::filesystem::path aside = DamagedFile::keepAside(file);
+            Log::warning(
+                fmt::format("Secure preferences {} cannot be opened with the key in {}; kept them as "
+                            "{} and started empty.",
+                            file.string(), (dir / "secure.key").string(), aside.filename().string()));
+            current->values = KeyValueStore::open(file);
+        }
     }
     return *current;
 }

@@ -10,7 +10,9 @@ namespace engine {
 // beside it; the key lives in `<dataDir>/secure.key`, created with mode 0600 on first use. Key names
 // are stored as keyed hashes (some names carry service tokens), and each sealed value also carries
 // its key name, so a value copied onto another key does not decrypt. A value that fails to decrypt reads as
-// absent, with a warning. A damaged store file is put aside like PlayerPrefs'. Main thread only.
+// absent, with a warning. A damaged store file is put aside like PlayerPrefs', and so is a store that
+// the key cannot open (another key of the right size, a lost key file), so that no row is left that
+// nothing can read. Main thread only.
 class SecurePrefs {
 public:
     // The integer stored under `key`, or `fallback` when there is none or it cannot be decrypted.

@@ -143,6 +143,52 @@ TEST(SecurePrefs, ReadsValuesOfALostKeyFileAsAbsent) {
     EXPECT_EQ(SecurePrefs::getString("extraData"), "fresh");
 }
 
+TEST(SecurePrefs, KeepsAStoreThatAnotherKeyOfTheRightSizeCannotOpenAsideAndStartsEmpty) {
+    TempDataDir data;
+    SecurePrefs::setInt("AdjustFirstOpen", 1);
+    SecurePrefs::setString("extraData", "payload");
+    SecurePrefs::close();
+    std::ofstream(data.dir() / "secure.key", std::ios::binary | std::ios::trunc) << std::string(32, 'k');
+
+    LogCapture log;
+    EXPECT_FALSE(SecurePrefs::hasKey("AdjustFirstOpen"));
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "cannot be opened with the key"));
+    EXPECT_FALSE(log.contains(LogLevel::Warning, "could not be decrypted"))
+        << "one warning, not one per value";
+    int keptAside = 0;
+    for (const auto& item : std::filesystem::directory_iterator(data.dir())) {
+        keptAside += item.path().filename().string().starts_with("secure.db.damaged-") ? 1 : 0;
+    }
+    EXPECT_EQ(keptAside, 1);
+
+    // The marker written again is the only row of the new store, and it opens on the next start.
+    SecurePrefs::setInt("AdjustFirstOpen", 1);
+    SecurePrefs::close();
+    {
+        SQLite::Database db((data.dir() / "secure.db").string(), SQLite::OPEN_READONLY);
+        EXPECT_EQ(db.execAndGet("SELECT count(*) FROM prefs").getInt(), 1);
+    }
+    log.clear();
+    EXPECT_EQ(SecurePrefs::getInt("AdjustFirstOpen"), 1);
+    EXPECT_FALSE(log.contains(LogLevel::Warning, "cannot be opened"));
+}
+
+TEST(SecurePrefs, AKeyPathThatIsADirectoryStopsWithItsNameAndNoFalseNarrowing) {
+    TempDataDir data;
+    std::filesystem::create_directories(data.dir() / "secure.key");
+    LogCapture log;
+    try {
+        SecurePrefs::getInt("AdjustFirstOpen");
+        FAIL() << "a directory is no key";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find((data.dir() / "secure.key").string()), std::string::npos)
+            << error.what();
+        EXPECT_NE(std::string(error.what()).find("not a regular file"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(log.contains("narrowed"));
+    SecurePrefs::close();
+}
+
 TEST(SecurePrefs, RejectsValuesThatWereAlteredOrMovedOntoAnotherKey) {
     TempDataDir data;
     SecurePrefs::setInt("Norvik_REVIEWED", 1);
