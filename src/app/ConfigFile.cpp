@@ -23,6 +23,14 @@ ConfigFile ConfigFile::loadPath(const std::filesystem::path& path) {
     }
 }
 
+ConfigFile ConfigFile::fromText(std::string_view name, std::string_view text) {
+    try {
+        return ConfigFile(std::string(name), nlohmann::json::parse(text, nullptr, true, true));
+    } catch (const nlohmann::json::parse_error& error) {
+        throw ConfigError(fmt::format("{0}: not valid JSON ({1})", name, error.what()));
+    }
+}
+
 const nlohmann::json& ConfigFile::member(const nlohmann::json& node, std::string_view field,
                                          std::string_view where) const {
     if (!node.is_object()) {

@@ -23,6 +23,8 @@ public:
     static ConfigFile load(std::string_view name);
     // Loads a file at an explicit path (tests).
     static ConfigFile loadPath(const std::filesystem::path& path);
+    // The file `name` whose content is `text` (comments allowed, as in the files).
+    static ConfigFile fromText(std::string_view name, std::string_view text);
 
     const nlohmann::json& root() const { return document; }
     const std::string& fileName() const { return name; }

@@ -26,6 +26,7 @@
 #include "src/progression/LeagueInfo.h"
 #include "src/progression/OnBoardingController.h"
 #include "src/progression/PersistableStateController.h"
+#include "src/progression/RecordValues.h"
 #include "src/progression/StartCanvas.h"
 #include "src/race/AI.h"
 #include "src/race/AIDatabase.h"
@@ -428,7 +429,7 @@ void GameController::startGame() {
     if (VibrationController::instance) {
         VibrationController::instance->playVibration(HapticKind::LightImpact);
     }
-    ++record().roundsStarted;
+    RecordValues::increment(record().roundsStarted);
     saveRecord();
 }
 
@@ -509,7 +510,7 @@ void GameController::recordAdvance() {
     }
     EventLogger::LogLevelCompleted(record().roundsCompleted);
     NorvikUtils::roundSuccess = true;
-    ++record().roundsCompleted;
+    RecordValues::increment(record().roundsCompleted);
     saveRecord();
 
     UiController& ui = *UiController::instance;

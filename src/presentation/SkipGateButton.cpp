@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "src/game/GameController.h"
 #include "src/progression/PersistableStateController.h"
+#include "src/progression/RecordValues.h"
 #include "src/services/EventLogger.h"
 #include "src/services/WatchVideoButton.h"
 
@@ -87,7 +88,7 @@ void SkipGateButton::skipBoosterButtonClicked() {
         return;
     }
     --state->skipBoostersAmount;
-    ++state->skipBoostersUsed;
+    RecordValues::increment(state->skipBoostersUsed);
     EventLogger::logCustomEvent(fmt::format("skipBoostersUsed:{0:05}", state->skipBoostersUsed));
     PersistableStateController::Instance()->Save();
     if (skipAction) {

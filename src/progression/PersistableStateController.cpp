@@ -4,6 +4,7 @@
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/progression/PersistableStateJson.h"
+#include "src/progression/RecordValues.h"
 
 #include <fmt/format.h>
 
@@ -41,6 +42,10 @@ void PersistableStateController::Load() {
         return;
     }
     state = std::move(*loaded);
+    for (const std::string& correction : RecordValues::clampLoaded(state)) {
+        engine::Log::warning(
+            fmt::format("The stored player record held a value out of range: {}.", correction));
+    }
 }
 
 // Left under the record's own key, the text would be copied again at every start and overwritten by

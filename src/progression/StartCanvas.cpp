@@ -1,6 +1,7 @@
 #include "src/progression/StartCanvas.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -9,6 +10,7 @@
 #include "src/presentation/UiController.h"
 #include "src/progression/LeagueUnlockBox.h"
 #include "src/progression/PersistableStateController.h"
+#include "src/progression/RecordValues.h"
 #include "src/race/ThemeController.h"
 #include "src/services/EventLogger.h"
 
@@ -66,6 +68,12 @@ void StartCanvas::show() {
         canvasGroup->interactable = true;
         canvasGroup->blocksRaycasts = true;
     }
+    if (const std::string correction =
+            RecordValues::clampTournamentIndex(record(), static_cast<int>(leagueInfoList.size()));
+        !correction.empty()) {
+        engine::Log::warning(fmt::format("The player record held a value out of range: {}.", correction));
+        PersistableStateController::Instance()->Save();
+    }
     selectHighestUnlockedLeague();
     leagueUnlockBox->gameObject().setActive(false);
     unlockNewLeagueIfPossible();
@@ -82,7 +90,7 @@ void StartCanvas::unlockNewLeagueIfPossible() {
         return;
     }
     EventLogger::logCustomEvent(fmt::format("leagueCompleted:{0}", state.tournamentIndex));
-    ++state.tournamentIndex;
+    RecordValues::increment(state.tournamentIndex);
     if (state.tournamentIndex < static_cast<int>(leagueInfoList.size())) {
         leagueUnlockBox->showBox(leagueInfoList[static_cast<std::size_t>(state.tournamentIndex)]);
     }

@@ -17,6 +17,7 @@
 #include "src/presentation/VibrationController.h"
 #include "src/progression/CharacterModelTemplate.h"
 #include "src/progression/PersistableStateController.h"
+#include "src/progression/RecordValues.h"
 #include "src/race/AI.h"
 #include "src/race/CameraController.h"
 #include "src/race/LevelBuilder.h"
@@ -208,7 +209,7 @@ void Character::reportPlayerWallCompleted() {
         setActive(UiController::instance->letterListContainer, true);
     }
     if (records) {
-        records->PersistableState().wallsCompleted += 1;
+        RecordValues::increment(records->PersistableState().wallsCompleted);
         records->Save();
     }
     if (VibrationController::instance) {

@@ -74,7 +74,7 @@ TEST_F(PersistableStateControllerTest, StoresCompactJsonWithTheKeysInFieldOrder)
 
 TEST_F(PersistableStateControllerTest, SavingALoadedRecordGivesBackTheSameText) {
     const std::string text =
-        "{\"playerName\":\"Ada \\\"Lane\\\" Zoë\",\"lettersAvailable\":\"BCDFG\",\"diamonds\":-3,"
+        "{\"playerName\":\"Ada \\\"Lane\\\" Zoë\",\"lettersAvailable\":\"BCDFG\",\"diamonds\":3,"
         "\"currentCharacter\":\"Robot\",\"unlockedCharacters\":[\"Robot\",\"Cat\"],\"bestPosition\":7,"
         "\"roundsStarted\":40,\"roundsCompleted\":31,\"wallsCompleted\":120,\"tournamentIndex\":2,"
         "\"hasNotificationOnStart\":true,\"skipBoostersAmount\":3,\"endGamesStarted\":30,"
@@ -156,3 +156,68 @@ INSTANTIATE_TEST_SUITE_P(PersistableStateController, UnreadableRecord,
                                            "{\"diamonds\":\"many\"}", "{\"diamonds\":99999999999}",
                                            "{\"diamonds\":1.5}", "{\"hasNotificationOnStart\":1}",
                                            "{\"unlockedCharacters\":[\"Cat\",7]}"));
+
+// --- Values out of range in a stored record ---
+
+#include "src/progression/RecordValues.h"
+
+#include <limits>
+
+using lanes::RecordValues;
+
+TEST_F(PersistableStateControllerTest, ValuesOutOfRangeAreClampedOnLoadWithAWarningNamingEach) {
+    store(R"({"diamonds":-50,"bestPosition":-4,"roundsStarted":-1,"wallsCompleted":2147483647,)"
+          R"("tournamentIndex":-3,"skipBoostersAmount":-2,"roundsCompleted":7})");
+    engine::LogCapture log;
+    const PersistableState& state = boot();
+    EXPECT_EQ(state.diamonds, 0);
+    EXPECT_EQ(state.bestPosition, lanes::START_BEST_POSITION);
+    EXPECT_EQ(state.roundsStarted, 0);
+    EXPECT_EQ(state.wallsCompleted, 2147483647) << "a value at the top of its range is kept";
+    EXPECT_EQ(state.tournamentIndex, 0);
+    EXPECT_EQ(state.skipBoostersAmount, 0);
+    EXPECT_EQ(state.roundsCompleted, 7);
+    for (const char* field : {"diamonds was -50", "bestPosition was -4", "roundsStarted was -1",
+                              "tournamentIndex was -3", "skipBoostersAmount was -2"}) {
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, field)) << field;
+    }
+    EXPECT_FALSE(log.contains("wallsCompleted"));
+}
+
+TEST_F(PersistableStateControllerTest, ARecordWithinRangeLoadsWithoutAWord) {
+    store(R"({"diamonds":2147483647,"bestPosition":1,"roundsStarted":2147483647,"tournamentIndex":3})");
+    engine::LogCapture log;
+    boot();
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST(RecordValues, CountersStopAtTheTopOfTheirRangeAndNeverGoBelowZero) {
+    struct Case {
+        std::int32_t start;
+        std::int64_t amount;
+        std::int32_t expected;
+    };
+    constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    const Case cases[] = {{0, 1, 1},  {top - 1, 1, top}, {top, 1, top}, {top, top, top},
+                          {5, -7, 0}, {0, -1, 0},        {10, -3, 7},   {top, -top, 0}};
+    for (const Case& c : cases) {
+        std::int32_t counter = c.start;
+        RecordValues::add(counter, c.amount);
+        EXPECT_EQ(counter, c.expected) << c.start << " + " << c.amount;
+    }
+    std::int32_t counter = top;
+    RecordValues::increment(counter);
+    EXPECT_EQ(counter, top);
+}
+
+TEST(RecordValues, TheTournamentIndexIsHeldWithinTheLeaguesAndOnePast) {
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{0, 0}, {3, 3},     {4, 4},
+                                                           {5, 4}, {99999, 4}, {-1, 0}};
+    for (const auto& [stored, expected] : cases) {
+        PersistableState state;
+        state.tournamentIndex = stored;
+        const std::string correction = RecordValues::clampTournamentIndex(state, 4);
+        EXPECT_EQ(state.tournamentIndex, expected) << stored;
+        EXPECT_EQ(correction.empty(), stored == expected) << stored;
+    }
+}
