@@ -35,6 +35,8 @@ constexpr float SKIP_TIMEOUT_SECONDS = 45;
 constexpr std::size_t MIN_TYPO_LENGTH = 4;
 // Answers at one wall after which the bot gives up on a game that accepts none.
 constexpr int MAX_TRIES_PER_WALL = 12;
+// How often the bot answers with a known rather than an everyday answer.
+constexpr float LESS_COMMON_ANSWER_CHANCE = 0.15f;
 // A rewarded video button turns active once its advert has loaded.
 constexpr float VIDEO_BUTTON_TIMEOUT_SECONDS = 5;
 
@@ -195,7 +197,10 @@ std::string Bot::chooseAnswer(const Category& category, char letter, bool typo, 
     if (wrongWord) {
         return wrongAnswer(category, letter);
     }
-    const std::vector<std::string>& answers = knownAnswers(category, letter);
+    // Mostly what comes to mind first, now and then a less common answer.
+    const bool lessCommon =
+        chance(LESS_COMMON_ANSWER_CHANCE) && !knownAnswers(category, letter, true).empty();
+    const std::vector<std::string>& answers = knownAnswers(category, letter, lessCommon);
     if (answers.empty()) {
         return {};
     }
@@ -416,15 +421,22 @@ bool Bot::takeSkipOffer(int wallNumber) {
     return driver.runUntilInputApplied();
 }
 
-const std::vector<std::string>& Bot::knownAnswers(const Category& category, char letter) {
+const std::vector<std::string>& Bot::knownAnswers(const Category& category, char letter, bool lessCommon) {
     // A person recalls the same words at every try; the database is asked once per category.
-    const auto key = std::make_pair(category.Id, letter);
+    const auto key = std::make_tuple(category.Id, letter, lessCommon);
     if (const auto known = vocabulary.find(key); known != vocabulary.end()) {
         return known->second;
     }
     std::vector<std::string> answers;
     if (DatabaseController::instance) {
-        if (const auto entries = DatabaseController::instance->getAllCategoryEntries(category, letter)) {
+        DatabaseController& data = *DatabaseController::instance;
+        auto entries = data.getCategoryEntriesOfTier(category, letter,
+                                                     lessCommon ? EntryTier::Known : EntryTier::Everyday);
+        if (!entries && !lessCommon) {
+            // A letter without everyday answers: what the bot knows are the known ones.
+            entries = data.getCategoryEntriesOfTier(category, letter, EntryTier::Known);
+        }
+        if (entries) {
             for (const CategoryEntry& entry : *entries) {
                 answers.push_back(entry.Entry);
             }

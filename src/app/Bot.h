@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -110,14 +111,17 @@ private:
                         const std::string& typed, std::size_t wordsBefore) const;
     bool useLetterCircle() const;
     bool takeSkipOffer(int wallNumber);
-    const std::vector<std::string>& knownAnswers(const Category& category, char letter);
+    // The answers that come to a person's mind first for the category and letter: its everyday ones
+    // (`lessCommon`: the known ones, thought of now and then).
+    const std::vector<std::string>& knownAnswers(const Category& category, char letter,
+                                                 bool lessCommon = false);
     std::string wrongAnswer(const Category& category, char letter);
 
     GameDriver& driver;
     BotProfile profile;
     std::mt19937_64 random;
-    // The answers the bot knows, by category id and letter.
-    std::map<std::pair<int, char>, std::vector<std::string>> vocabulary;
+    // The answers the bot knows, by category id, letter and whether they are the less common ones.
+    std::map<std::tuple<int, char, bool>, std::vector<std::string>> vocabulary;
 };
 
 } // namespace lanes

@@ -140,6 +140,28 @@ DataService::DataService(const std::string& DatabaseName, const fs::path& dataDi
     const fs::path packagedPath = packageDir / "assets" / DatabaseName;
     WordDatabaseCopy::refresh(copyPath, packagedPath);
     open(copyPath);
+    // The player's copy is this process's alone.
+    holdFileLock();
+}
+
+void DataService::holdFileLock() {
+    connection->exec("PRAGMA locking_mode = EXCLUSIVE;");
+}
+
+bool DataService::entriesHaveTiers() {
+    if (!tiersKnown) {
+        SQLite::Statement columns(*connection, fmt::format("PRAGMA table_info({0})", ENTRY));
+        tiersKnown = false;
+        while (columns.executeStep()) {
+            tiersKnown = *tiersKnown || columns.getColumn(1).getString() == "Tier";
+        }
+    }
+    return *tiersKnown;
+}
+
+void DataService::forgetCachedRows() {
+    candidates.clear();
+    tiersKnown.reset();
 }
 
 DataService::DataService(OpenInPlace, const fs::path& file) {
@@ -246,7 +268,26 @@ std::optional<CategoryEntry> DataService::getRandomCategoryEntry(int categoryId,
     static const std::string sql = fmt::format("select * from {0} where {1} = ? and UPPER({2}) like ? and "
                                                "length({2}) <= ? ORDER BY RANDOM() LIMIT 1",
                                                ENTRY, "CategoryId", "Entry");
-    return queryFirst<CategoryEntry>(sql, categoryId, startsWithPattern(startLetter), maxLength);
+    // Answers without a tier (the preparation's variants) rank as rare.
+    static const std::string byTier =
+        fmt::format("select * from {0} where {1} = ? and UPPER({2}) like ? and "
+                    "length({2}) <= ? ORDER BY ifnull(Tier, 3), RANDOM() LIMIT 1",
+                    ENTRY, "CategoryId", "Entry");
+    return queryFirst<CategoryEntry>(entriesHaveTiers() ? byTier : sql, categoryId,
+                                     startsWithPattern(startLetter), maxLength);
+}
+
+std::optional<std::vector<CategoryEntry>>
+DataService::getCategoryEntriesOfTier(int categoryId, char startLetter, EntryTier tier) {
+    static const std::string sql =
+        fmt::format("select * from {0} where {1} = ? and UPPER({2}) like ? and ifnull(Tier, 3) = ?", ENTRY,
+                    "CategoryId", "Entry");
+    if (!entriesHaveTiers()) {
+        return tier == EntryTier::Everyday ? getAllCategoryEntries(categoryId, startLetter) : std::nullopt;
+    }
+    auto rows = query<CategoryEntry>(sql, categoryId, startsWithPattern(upperAscii(startLetter)),
+                                     static_cast<int>(tier));
+    return listOrNone(std::move(rows));
 }
 
 std::optional<std::vector<CategoryEntry>> DataService::getAllCategoryEntries(int categoryId,
@@ -267,15 +308,30 @@ std::optional<std::vector<CategoryEntryNoSigns>> DataService::getAllCategoryEntr
 
 std::optional<std::vector<CategoryEntryNoSigns>>
 DataService::getAllCategoryEntriesNoSignsWithin(int categoryId, const std::string& entry, int threshold) {
-    static const std::string sql = fmt::format(
-        "select * from {0} where {1} = ? and {2} like ? and DamerauLevenshteinDistance({2}, ?, ?) <= ?",
-        ENTRY_NO_SIGNS, "CategoryId", "Entry");
     if (entry.empty()) {
         return std::nullopt;
     }
-    auto rows = query<CategoryEntryNoSigns>(sql, categoryId, startsWithPattern(upperAscii(entry.front())),
-                                            entry, threshold, threshold);
-    return listOrNone(std::move(rows));
+    std::vector<CategoryEntryNoSigns> near;
+    for (const CategoryEntryNoSigns& candidate : candidatesOf(categoryId, entry.front())) {
+        // The length test first: most candidates are too long or too short to be near.
+        const auto lengthGap = static_cast<long>(candidate.Entry.size()) - static_cast<long>(entry.size());
+        if (std::abs(lengthGap) <= threshold &&
+            StringCompare::DamerauLevenshteinDistance(candidate.Entry, entry, threshold) <= threshold) {
+            near.push_back(candidate);
+        }
+    }
+    return listOrNone(std::move(near));
+}
+
+const std::vector<CategoryEntryNoSigns>& DataService::candidatesOf(int categoryId, char startLetter) {
+    const char letter = upperAscii(startLetter);
+    const long long key = (static_cast<long long>(categoryId) << 8) | static_cast<unsigned char>(letter);
+    auto found = candidates.find(key);
+    if (found == candidates.end()) {
+        auto rows = getAllCategoryEntriesNoSigns(categoryId, letter);
+        found = candidates.emplace(key, rows ? std::move(*rows) : std::vector<CategoryEntryNoSigns>{}).first;
+    }
+    return found->second;
 }
 
 int DataService::countCategoryEntriesStartingWith(int categoryId, char letter) {
@@ -384,6 +440,7 @@ template <class Record> int DataService::count() {
 }
 
 template <class Record> int DataService::deleteAll() {
+    forgetCachedRows();
     return connection->exec(fmt::format("delete from {0}", RecordTable<Record>::name));
 }
 
@@ -391,6 +448,7 @@ template <class Record> void DataService::insert(Record& record) {
     static const std::string withoutId = insertSql<Record>(false);
     static const std::string withId = insertSql<Record>(true);
     const bool keepsId = record.Id != 0;
+    forgetCachedRows();
     SQLite::Statement& statement = prepare(keepsId ? withId : withoutId);
     StatementReset reset(statement);
     if (keepsId) {
@@ -413,6 +471,7 @@ template <class Record> int DataService::insertAll(std::vector<Record>& records)
 }
 
 void DataService::execute(const std::string& sql) {
+    forgetCachedRows();
     connection->exec(sql);
 }
 

@@ -6,6 +6,7 @@
 #include "src/words/CategoryEntryNoSigns.h"
 #include "src/words/CategoryLetterAllowed.h"
 #include "src/words/CategoryLetterLookup.h"
+#include "src/words/EntryTier.h"
 
 #include <filesystem>
 #include <memory>
@@ -26,7 +27,10 @@ namespace lanes {
 // the maintenance routines that derive the reduced and lookup tables. Every value reaches SQL as a
 // positional parameter; table and column names are the record types' own. Errors reported by SQLite
 // (a missing table, a damaged file) are not caught here: they reach the caller as SQLite::Exception.
-// Prepared statements are kept for reuse; rows are read afresh by every query. Main thread only.
+// Prepared statements are kept for reuse. The game's own connection holds its file lock for the life
+// of the process (nothing else opens the player's copy), so a lookup takes no lock of its own. The
+// candidates of near misses are kept per category and letter once read, until the service writes;
+// every other query reads the database afresh. Main thread only.
 class DataService {
 public:
     // Finds `<package dir>/assets/<DatabaseName>`, makes `<data dir>/<DatabaseName>` a usable copy of
@@ -54,8 +58,13 @@ public:
     // The category's reduced answer exactly equal to `entry` (already reduced and upper-cased), or none.
     std::optional<CategoryEntryNoSigns> getCategoryEntryNoSigns(int categoryId, const std::string& entry);
     // One answer drawn by the database among the category's answers that begin with `startLetter`
-    // and have at most `maxLength` characters, or none.
+    // and have at most `maxLength` characters, or none. The draw is among the most common such
+    // answers: everyday ones when there are any, else known ones, else the rest.
     std::optional<CategoryEntry> getRandomCategoryEntry(int categoryId, char startLetter, int maxLength);
+    // The category's answers of the tier beginning with the letter, in row order; no list when there
+    // are none. A database without tiers counts every answer as everyday.
+    std::optional<std::vector<CategoryEntry>> getCategoryEntriesOfTier(int categoryId, char startLetter,
+                                                                       EntryTier tier);
     // The category's answers beginning with the letter, in row order; no list when there are none.
     std::optional<std::vector<CategoryEntry>> getAllCategoryEntries(int categoryId, char startLetter);
     // The category's reduced answers beginning with the letter, in row order; no list when there are none.
@@ -63,7 +72,7 @@ public:
                                                                                   char startLetter);
     // The category's reduced answers that begin with the first character of `entry` and lie within
     // `threshold` edits of it (StringCompare::DamerauLevenshteinDistance), in row order; no list when
-    // there are none. The distance is computed inside the query, so a miss reads only the near answers.
+    // there are none. The candidates of a category and letter are read once and kept in memory.
     std::optional<std::vector<CategoryEntryNoSigns>>
     getAllCategoryEntriesNoSignsWithin(int categoryId, const std::string& entry, int threshold);
     // The categories with these ids, in the database's row order; a repeated id yields one category.
@@ -106,6 +115,9 @@ public:
     template <class Record> int insertAll(std::vector<Record>& records);
     // Runs SQL text without parameters ("VACUUM;", schema statements of tools).
     void execute(const std::string& sql);
+    // Keeps the file's lock from the first read until the connection closes, instead of taking and
+    // dropping it around every statement. Only for a file that no other connection writes.
+    void holdFileLock();
     // The record tables ("Category", "CategoryEntry", ...) that the file lacks, in a fixed order.
     std::vector<std::string> missingTables();
     // The connection itself, for tools that create the schema or check the file.
@@ -140,9 +152,18 @@ private:
     engine::Routine updateLookupTable();
     int countCategoryEntriesStartingWith(int categoryId, char letter);
 
+    // Whether the answer table has the Tier column (files built before tiers lack it); asked once.
+    bool entriesHaveTiers();
+    // Forgets what was read from the tables: called by every write.
+    void forgetCachedRows();
+    const std::vector<CategoryEntryNoSigns>& candidatesOf(int categoryId, char startLetter);
+
     std::filesystem::path databasePath;
     std::unique_ptr<SQLite::Database> connection;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements;
+    std::optional<bool> tiersKnown;
+    // Reduced answers by category and upper-case start letter, in row order.
+    std::unordered_map<long long, std::vector<CategoryEntryNoSigns>> candidates;
 };
 
 } // namespace lanes

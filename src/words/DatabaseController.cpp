@@ -50,6 +50,11 @@ std::optional<std::vector<CategoryEntry>> DatabaseController::getAllCategoryEntr
     return initializeDatabaseConnection().getAllCategoryEntries(category.Id, startLetter);
 }
 
+std::optional<std::vector<CategoryEntry>>
+DatabaseController::getCategoryEntriesOfTier(const Category& category, char startLetter, EntryTier tier) {
+    return initializeDatabaseConnection().getCategoryEntriesOfTier(category.Id, startLetter, tier);
+}
+
 std::optional<std::vector<CategoryEntryNoSigns>>
 DatabaseController::getAllCategoryEntriesNoSigns(const Category& category, char startLetter) {
     return initializeDatabaseConnection().getAllCategoryEntriesNoSigns(category.Id, startLetter);

@@ -37,6 +37,10 @@ public:
     // The category's answers beginning with the letter; no list when there are none.
     std::optional<std::vector<CategoryEntry>> getAllCategoryEntries(const Category& category,
                                                                     char startLetter);
+    // The category's answers of the tier beginning with the letter (`getCategoryEntriesOfTier`), or no
+    // list.
+    std::optional<std::vector<CategoryEntry>> getCategoryEntriesOfTier(const Category& category,
+                                                                       char startLetter, EntryTier tier);
     // The category's reduced answers beginning with the letter; no list when there are none.
     std::optional<std::vector<CategoryEntryNoSigns>> getAllCategoryEntriesNoSigns(const Category& category,
                                                                                   char startLetter);

@@ -23,7 +23,8 @@ namespace {
 constexpr const char* SCHEMA = R"sql(
 CREATE TABLE Category (Id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, Title TEXT, CategoryDescription TEXT,
                        Tag TEXT);
-CREATE TABLE CategoryEntry (Id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, CategoryId INTEGER, Entry TEXT);
+CREATE TABLE CategoryEntry (Id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, CategoryId INTEGER, Entry TEXT,
+                            Tier INTEGER);
 CREATE TABLE CategoryEntryNoSigns (Id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, CategoryId INTEGER,
                                    EntryId INTEGER, Entry TEXT);
 CREATE TABLE CategoryLetterAllowed (Id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, CategoryId INTEGER,
@@ -119,6 +120,12 @@ std::vector<std::string> findWarnings(DataService& service, const WordSources& s
         const int id = idOfTag.at(rule.tag);
         const auto displayed = service.getAllCategoryEntries(id, rule.letter);
         const int answers = displayed ? static_cast<int>(displayed->size()) : 0;
+        if (answers > 0 && !service.getCategoryEntriesOfTier(id, rule.letter, EntryTier::Everyday)) {
+            warnings.push_back(
+                fmt::format("letters.tsv:{0}: {1} {2}: no everyday answer begins with the letter, "
+                            "so the example word will be a less known one",
+                            rule.line, rule.tag, rule.letter));
+        }
         if (answers == 0) {
             warnings.push_back(
                 fmt::format("letters.tsv:{0}: {1} {2}: no displayed answer begins with the letter, "
@@ -151,12 +158,19 @@ void WordDatabaseBuilder::import(DataService& service, const WordSources& source
         service.insert(category);
         idOfTag.emplace(source.tag, source.id);
     }
+    // The tier is a column of the answer table that the record leaves out: only the queries that
+    // choose what the game shows read it.
+    SQLite::Statement insertEntry(service.database(),
+                                  "insert into CategoryEntry (CategoryId, Entry, Tier) values (?, ?, ?)");
     for (const auto& source : sources.categories) {
         const int categoryId = idOfTag.at(source.tag);
         for (const auto& line : sources.concepts.at(source.tag)) {
-            for (const std::string& form : line.forms) {
-                CategoryEntry entry{0, categoryId, form};
-                service.insert(entry);
+            for (std::size_t i = 0; i < line.forms.size(); ++i) {
+                insertEntry.bind(1, categoryId);
+                insertEntry.bind(2, line.forms[i]);
+                insertEntry.bind(3, static_cast<int>(line.tiers.at(i)));
+                insertEntry.exec();
+                insertEntry.reset();
             }
         }
     }
@@ -225,7 +239,13 @@ WordDatabaseBuilder::Summary WordDatabaseBuilder::buildInto(DataService& service
             summary.importedForms += static_cast<int>(line.forms.size());
         }
     }
-    summary.blocklistedForms = sources.blocklistedForms;
+    for (const auto& [tag, concepts] : sources.concepts) {
+        for (const auto& line : concepts) {
+            for (const EntryTier tier : line.tiers) {
+                ++summary.formsOfTier[static_cast<std::size_t>(tier) - 1];
+            }
+        }
+    }
     summary.entries = service.count<CategoryEntry>();
     summary.reducedEntries = service.count<CategoryEntryNoSigns>();
     summary.lookupRows = service.count<CategoryLetterLookup>();

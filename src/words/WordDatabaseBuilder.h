@@ -2,6 +2,7 @@
 
 #include "src/words/WordSources.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,7 +22,8 @@ public:
         int categories = 0;
         int concepts = 0;
         int importedForms = 0;
-        int blocklistedForms = 0;
+        // Imported forms of each tier: everyday, known, rare.
+        std::array<int, 3> formsOfTier{};
         int entries = 0; // answers after preparation, variants included
         int reducedEntries = 0;
         int lookupRows = 0;

@@ -217,7 +217,17 @@ std::vector<WordSources::CategorySource> loadCategories(const fs::path& path) {
     return categories;
 }
 
-std::vector<WordSources::Concept> loadConcepts(const fs::path& path) {
+// The tier written before a form ("*" known, "~" rare, nothing everyday), taken off the form.
+EntryTier takeTierMark(std::string& form) {
+    if (form.starts_with('*') || form.starts_with('~')) {
+        const EntryTier tier = form.front() == '*' ? EntryTier::Known : EntryTier::Rare;
+        form.erase(0, 1);
+        return tier;
+    }
+    return EntryTier::Everyday;
+}
+
+std::vector<WordSources::Concept> loadConcepts(const fs::path& path, const WordSources& sources) {
     std::vector<WordSources::Concept> concepts;
     std::unordered_map<std::string, int> lineOfForm;
     std::string previousKey;
@@ -226,7 +236,13 @@ std::vector<WordSources::Concept> loadConcepts(const fs::path& path) {
             continue;
         }
         auto forms = splitBy(text, FORM_SEPARATOR);
-        for (const std::string& form : forms) {
+        std::vector<EntryTier> tiers;
+        for (std::string& form : forms) {
+            tiers.push_back(takeTierMark(form));
+            if (sources.isBlocked(form)) {
+                throw WordSourceError(path, number,
+                                      fmt::format("form \"{0}\" is or holds a word of blocklist.txt", form));
+            }
             if (!isWellFormedForm(form)) {
                 throw WordSourceError(
                     path, number,
@@ -249,7 +265,7 @@ std::vector<WordSources::Concept> loadConcepts(const fs::path& path) {
                             forms.front()));
         }
         previousKey = std::move(key);
-        concepts.push_back({std::move(forms), number});
+        concepts.push_back({std::move(forms), std::move(tiers), number});
     }
     return concepts;
 }
@@ -378,17 +394,7 @@ WordSources WordSources::load(const fs::path& directory) {
                 fmt::format("missing: category \"{0}\" (categories.tsv line {1}) has no answers",
                             category.tag, category.line));
         }
-        auto concepts = loadConcepts(path);
-        // Blocked forms go before import; a line left without forms goes with them.
-        for (auto& line : concepts) {
-            const auto blocked =
-                std::remove_if(line.forms.begin(), line.forms.end(),
-                               [&](const std::string& form) { return sources.isBlocked(form); });
-            sources.blocklistedForms += static_cast<int>(line.forms.end() - blocked);
-            line.forms.erase(blocked, line.forms.end());
-        }
-        std::erase_if(concepts, [](const Concept& line) { return line.forms.empty(); });
-        sources.concepts.emplace(category.tag, std::move(concepts));
+        sources.concepts.emplace(category.tag, loadConcepts(path, sources));
     }
     sources.letterRules = loadLetterRules(directory / "letters.tsv", idOfTag);
     return sources;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "src/words/EntryTier.h"
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -10,8 +12,9 @@
 namespace lanes {
 
 // The reviewed text sources of the word database, read and checked: `categories.tsv`,
-// `entries/<tag>.txt` (one concept per line, forms separated by " | "), `letters.tsv` (the playable
-// start letters of each category with their completion rates) and `blocklist.txt` (forms never
+// `entries/<tag>.txt` (one concept per line, forms separated by " | ", each form's commonness tier
+// marked before it: nothing for everyday, "*" for known, "~" for rare), `letters.tsv` (the playable
+// start letters of each category with their completion rates) and `blocklist.txt` (words never
 // accepted). All are UTF-8 with LF line endings.
 class WordSources {
 public:
@@ -22,9 +25,10 @@ public:
         std::string description;
         int line = 0;
     };
-    // One line of an entries file: the display form first, then its aliases.
+    // One line of an entries file: the display form first, then its aliases, and the tier of each.
     struct Concept {
         std::vector<std::string> forms;
+        std::vector<EntryTier> tiers;
         int line = 0;
     };
     struct LetterRule {
@@ -37,8 +41,8 @@ public:
 
     // Reads and checks every source under `directory`; throws WordSourceError naming the file and
     // line of the first problem (a bad header or field, a duplicate id, tag or form, lines out of
-    // order, an unknown tag, a form without any letter or digit, CR line endings, invalid UTF-8).
-    // Blocklisted forms are dropped (and counted), as are concepts left without forms.
+    // order, an unknown tag, a form without any letter or digit, a blocklisted form, CR line endings,
+    // invalid UTF-8).
     static WordSources load(const std::filesystem::path& directory);
 
     // True when `form` is on the blocklist; forms are compared by their ASCII letters and digits,
@@ -54,7 +58,6 @@ public:
     std::map<std::string, std::vector<Concept>> concepts;
     std::vector<LetterRule> letterRules;
     std::set<std::string> blocklist;
-    int blocklistedForms = 0;
 };
 
 } // namespace lanes

@@ -45,7 +45,7 @@ TEST_F(WordsToolTest, BuildReportsWhatItBuilt) {
     const Result built = runTool({"build", test::fixtureSources().string(), (dir / "again.db").string()});
     ASSERT_EQ(built.status, 0) << built.err;
     EXPECT_NE(built.out.find("6 categories"), std::string::npos) << built.out;
-    EXPECT_NE(built.out.find("(1 blocklisted forms dropped)"), std::string::npos) << built.out;
+    EXPECT_NE(built.out.find(" known, 1 rare)"), std::string::npos) << built.out;
     EXPECT_NE(built.out.find("156 lookup rows, 24 letter rules"), std::string::npos) << built.out;
     EXPECT_NE(built.err.find("warning: band 60-100"), std::string::npos) << built.err;
     EXPECT_TRUE(fs::exists(dir / "again.db"));

@@ -74,7 +74,8 @@ TEST_F(WordDatabaseBuilderTest, BuildsTheFixtureWithItsVariantsReducedAnswersAnd
     const auto summary = WordDatabaseBuilder::build(sources, out);
 
     EXPECT_EQ(summary.categories, 6);
-    EXPECT_EQ(summary.blocklistedForms, 1) << "\"Zorgle snake\" holds a blocked word";
+    EXPECT_EQ(summary.formsOfTier[1], 1) << "Apricot is known";
+    EXPECT_EQ(summary.formsOfTier[2], 1) << "Avocado is rare";
     EXPECT_EQ(summary.letterRules, 24);
     // Beatles, WHO, Star Wars, two "and" forms of "&" and three "&" forms of " and ".
     EXPECT_EQ(summary.entries, summary.importedForms + 8);
@@ -86,9 +87,28 @@ TEST_F(WordDatabaseBuilderTest, BuildsTheFixtureWithItsVariantsReducedAnswersAnd
     EXPECT_TRUE(service->missingTables().empty());
     EXPECT_TRUE(service->getCategoryEntryNoSigns(3, "BEATLES").has_value());
     EXPECT_TRUE(service->getCategoryEntryNoSigns(2, "CRMEBRLE").has_value());
-    EXPECT_FALSE(service->getCategoryEntryNoSigns(5, "ZORGLESNAKE").has_value());
     EXPECT_EQ(service->getCategories(std::vector<int>{7}).at(0).Title, "Films")
         << "ids come from the sources";
+}
+
+TEST_F(WordDatabaseBuilderTest, ExampleWordsAreDrawnFromTheMostCommonTierThatFits) {
+    WordDatabaseBuilder::build(sources, out);
+    auto service = DataService::openFile(out);
+    const auto tierOf = [&](EntryTier tier) {
+        std::vector<std::string> entries;
+        for (const auto& entry :
+             service->getCategoryEntriesOfTier(1, 'a', tier).value_or(std::vector<CategoryEntry>{})) {
+            entries.push_back(entry.Entry);
+        }
+        return entries;
+    };
+    EXPECT_EQ(tierOf(EntryTier::Everyday), std::vector<std::string>{"Apple"});
+    EXPECT_EQ(tierOf(EntryTier::Known), std::vector<std::string>{"Apricot"});
+    EXPECT_EQ(tierOf(EntryTier::Rare), std::vector<std::string>{"Avocado"});
+    for (int draw = 0; draw < 20; ++draw) {
+        EXPECT_EQ(service->getRandomCategoryEntry(1, 'A', 12)->Entry, "Apple");
+    }
+    EXPECT_EQ(service->getRandomCategoryEntry(1, 'A', 4), std::nullopt) << "no answer of at most 4 letters";
 }
 
 TEST_F(WordDatabaseBuilderTest, TheGamesHotQueriesUseIndexes) {
@@ -125,7 +145,8 @@ TEST_F(WordDatabaseBuilderTest, MalformedSourcesStopTheBuildNamingTheFileAndLine
         {"categories.tsv", "7\tfilms", "3\tfilms", "3\tfilms"},
         {"categories.tsv", "5\tanimals", "5\tAnimals!", "Animals!"},
         {"categories.tsv", "\tFruits that people eat.", "\t", "1\tfruits"},
-        {"entries/fruits.txt", "Apple\nApricot\n", "Apricot\nApple\n", "Apple"},
+        {"entries/fruits.txt", "Apple\n*Apricot\n", "*Apricot\nApple\n", "Apple"},
+        {"entries/animals.txt", "Snake\n", "Snake | Zorgle snake\n", "Zorgle snake"},
         {"entries/fruits.txt", "Pear\n", "Pear | aPPLE\n", "Pear | aPPLE"},
         {"entries/fruits.txt", "Kiwi fruit | Kiwi", "Kiwi fruit | ¿?", "Kiwi fruit"},
         {"entries/fruits.txt", "Blackberry | Bramble", "Blackberry |Bramble", "Blackberry"},

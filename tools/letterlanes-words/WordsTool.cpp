@@ -181,9 +181,11 @@ int buildCommand(const Options& options, std::ostream& out, std::ostream& err) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     out << fmt::format("built {0} in {1:.1f} s\n", options.output, seconds);
-    out << fmt::format("  {0} categories, {1} concepts, {2} forms imported ({3} blocklisted forms dropped)\n",
-                       summary.categories, withThousands(summary.concepts),
-                       withThousands(summary.importedForms), summary.blocklistedForms);
+    out << fmt::format(
+        "  {0} categories, {1} concepts, {2} forms imported ({3} everyday, {4} known, {5} rare)\n",
+        summary.categories, withThousands(summary.concepts), withThousands(summary.importedForms),
+        withThousands(summary.formsOfTier[0]), withThousands(summary.formsOfTier[1]),
+        withThousands(summary.formsOfTier[2]));
     out << fmt::format(
         "  {0} answers after preparation ({1} variants), {2} reduced answers, {3} lookup rows, "
         "{4} letter rules\n",

@@ -3,7 +3,7 @@
 Ids are never reused: a category that is dropped keeps its id retired, a new one takes the next free id.
 Sources:
   roots      WordNet synsets whose hyponym closure gives the answers (the roots themselves excluded
-             unless include_roots).
+             unless include_roots, countable=False).
   named      WordNet synsets whose *instances* (named things, at any depth below) give the answers.
   exclude    WordNet synsets whose closure is removed (a subtree that is no part of the category).
   iso        an iso-codes list ("countries", "us_states", "currencies", "languages").
@@ -32,6 +32,9 @@ class CategoryDef:
     all_common: bool = False
     # Members are names even when WordNet files them as kinds ("French" under natural_language).
     proper_members: bool = False
+    # Answers are things one can count, so their plurals are accepted too ("Cherries" for Fruits);
+    # not for categories of states, fields and styles (colours, feelings, sports, languages).
+    countable: bool = True
     extra: dict = field(default_factory=dict, hash=False, compare=False)
 
 
@@ -71,13 +74,13 @@ CATEGORIES: list[CategoryDef] = [
                 iso="us_states", all_common=True),
     CategoryDef(14, "jobs", "Jobs", "Jobs, trades and professions.", roots=JOB_ROOTS, include_roots=True),
     CategoryDef(15, "sports", "Sports", "Sports and athletic games.",
-                roots=("sport.n.01", "athletic_game.n.01")),
+                roots=("sport.n.01", "athletic_game.n.01"), countable=False),
     CategoryDef(16, "instruments", "Musical instruments", "Instruments that make music.",
                 roots=("musical_instrument.n.01",)),
     CategoryDef(17, "clothing", "Clothing", "Things people wear, from hats to shoes.",
                 roots=("clothing.n.01", "footwear.n.01", "footwear.n.02", "headdress.n.01")),
     CategoryDef(18, "colours", "Colours", "Colours and shades.",
-                roots=("color.n.01", "chromatic_color.n.01", "achromatic_color.n.01")),
+                roots=("color.n.01", "chromatic_color.n.01", "achromatic_color.n.01"), countable=False),
     CategoryDef(19, "flowers", "Flowers", "Flowers of gardens, fields and bouquets.",
                 roots=("flower.n.01",)),
     CategoryDef(20, "trees", "Trees", "Trees of forests, parks and orchards.", roots=("tree.n.01",)),
@@ -101,21 +104,22 @@ CATEGORIES: list[CategoryDef] = [
                 roots=("external_body_part.n.01", "organ.n.01", "bone.n.01", "muscle.n.01",
                        "body_part.n.01")),
     CategoryDef(30, "diseases", "Illnesses", "Diseases, illnesses and medical conditions.",
-                roots=("disease.n.01", "illness.n.01")),
+                roots=("disease.n.01", "illness.n.01"), countable=False),
     CategoryDef(31, "games", "Games", "Board games, card games and games people play.",
-                roots=("game.n.01", "board_game.n.01", "card_game.n.01")),
+                roots=("game.n.01", "board_game.n.01", "card_game.n.01"), countable=False),
     CategoryDef(32, "shapes", "Shapes", "Shapes and figures, flat and solid.",
                 roots=("plane_figure.n.01", "solid.n.03")),
-    CategoryDef(33, "feelings", "Feelings", "Feelings and emotions.", roots=("feeling.n.01", "emotion.n.01")),
+    CategoryDef(33, "feelings", "Feelings", "Feelings and emotions.", roots=("feeling.n.01", "emotion.n.01"), countable=False),
     CategoryDef(34, "sciences", "Sciences", "Sciences and fields of study.",
-                roots=("science.n.01", "natural_science.n.01")),
-    CategoryDef(35, "containers", "Containers", "Things that hold other things.", roots=("container.n.01",)),
+                roots=("science.n.01", "natural_science.n.01"), countable=False),
+    CategoryDef(35, "containers", "Containers", "Things that hold other things.", roots=("container.n.01",),
+                exclude=("wheeled_vehicle.n.01", "self-propelled_vehicle.n.01")),
     CategoryDef(36, "rooms", "Rooms", "Rooms of houses and other buildings.", roots=("room.n.01",)),
     CategoryDef(37, "buildings", "Buildings", "Kinds of building.", roots=("building.n.01",)),
-    CategoryDef(38, "fabrics", "Fabrics", "Cloth and materials for clothes.", roots=("fabric.n.01",)),
+    CategoryDef(38, "fabrics", "Fabrics", "Cloth and materials for clothes.", roots=("fabric.n.01",), countable=False),
     CategoryDef(39, "elements", "Chemical elements", "The elements of the periodic table.",
-                roots=("chemical_element.n.01",), all_common=True),
-    CategoryDef(40, "metals", "Metals", "Metals and alloys.", roots=("metallic_element.n.01", "alloy.n.01")),
+                roots=("chemical_element.n.01",), all_common=True, countable=False),
+    CategoryDef(40, "metals", "Metals", "Metals and alloys.", roots=("metallic_element.n.01", "alloy.n.01"), countable=False),
     CategoryDef(41, "gemstones", "Gemstones", "Precious and semi-precious stones.",
                 roots=("gem.n.02", "precious_stone.n.01", "transparent_gem.n.01")),
     CategoryDef(42, "languages", "Languages", "Languages spoken around the world.",
@@ -123,17 +127,17 @@ CATEGORIES: list[CategoryDef] = [
                 proper_members=True),
     CategoryDef(43, "weather", "Weather", "Weather and what falls from the sky.",
                 roots=("weather.n.01", "atmospheric_phenomenon.n.01", "precipitation.n.03", "storm.n.01",
-                       "wind.n.01")),
+                       "wind.n.01"), countable=False),
     CategoryDef(44, "music_genres", "Music genres", "Styles of music.",
-                roots=("music_genre.n.01", "popular_music.n.01")),
+                roots=("music_genre.n.01", "popular_music.n.01"), countable=False),
     CategoryDef(45, "dances", "Dances", "Dances and styles of dancing.",
-                roots=("dance.n.01", "social_dancing.n.01", "folk_dancing.n.01", "dancing.n.01")),
+                roots=("dance.n.01", "social_dancing.n.01", "folk_dancing.n.01", "dancing.n.01"), countable=False),
     CategoryDef(46, "boats", "Boats and ships", "Things that float and carry people.",
                 roots=("boat.n.01", "ship.n.01", "vessel.n.02")),
     CategoryDef(47, "weapons", "Weapons", "Weapons old and new.", roots=("weapon.n.01",)),
     CategoryDef(48, "toys", "Toys", "Toys and things children play with.", roots=("plaything.n.01",)),
     CategoryDef(49, "meat", "Meat", "Meats and cuts of meat.", roots=("meat.n.01",)),
-    CategoryDef(50, "crimes", "Crimes", "Crimes and offences.", roots=("crime.n.01",)),
+    CategoryDef(50, "crimes", "Crimes", "Crimes and offences.", roots=("crime.n.01",), countable=False),
     CategoryDef(51, "dishes", "Dishes", "Dishes and meals from around the world.",
                 roots=("dish.n.02", "soup.n.01", "sandwich.n.01", "pasta.n.02")),
     CategoryDef(52, "breads", "Breads and pastries", "Breads, rolls and baked goods.",
@@ -154,7 +158,7 @@ CATEGORIES: list[CategoryDef] = [
     CategoryDef(61, "family", "Family members", "Relatives and members of a family.",
                 roots=("relative.n.01",)),
     CategoryDef(62, "religions", "Religions", "Religions and faiths.", roots=("religion.n.02", "religion.n.01"),
-                proper_members=True),
+                proper_members=True, countable=False),
     CategoryDef(63, "space", "Space", "Planets, stars and other things in space.",
                 roots=("celestial_body.n.01",), named=("celestial_body.n.01", "constellation.n.02")),
     CategoryDef(64, "plants", "Plants", "Plants of every kind: herbs, shrubs, vines and more.",

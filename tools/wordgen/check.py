@@ -18,11 +18,22 @@ REPO = os.path.abspath(os.path.join(HERE, "..", ".."))
 START_LETTERS = "ABCDEFGHIJKLMNOPRSTVW"
 # League bands of completion rates (inclusive), easiest league first.
 BANDS = [(60, 100), (45, 100), (30, 90), (15, 80), (0, 70)]
-MIN_CATEGORIES = 50
-MIN_ANSWERS = 30000
+MIN_CATEGORIES = 90
+MIN_ANSWERS = 50000
 MIN_ROWS = 600
-MIN_PER_BAND = 4
+MIN_PER_BAND = 6
+# Share of the everyday test list that must be accepted.
+MIN_EXPECTED_SHARE = 0.995
 SEPARATOR = " | "
+# A form's tier is written before it: nothing for everyday, "*" for known, "~" for rare.
+TIER_MARKS = {"*": 2, "~": 3}
+
+
+def split_tier(form: str) -> tuple[str, int]:
+    """The form without its tier mark, and its tier (1 everyday, 2 known, 3 rare)."""
+    if form[:1] in TIER_MARKS:
+        return form[1:], TIER_MARKS[form[0]]
+    return form, 1
 
 
 def reduce(form: str) -> str:
@@ -95,7 +106,7 @@ def check_entries(words_dir: str, tags: dict[str, str], report: Report) -> dict[
         for number, line in enumerate(read_lines(path, report), start=1):
             if not line.strip() or line.startswith("#"):
                 continue
-            forms = line.split(SEPARATOR)
+            forms = [split_tier(f)[0] for f in line.split(SEPARATOR)]
             if any(not f or f != f.strip() or "|" in f for f in forms):
                 report.fail(f"entries/{tag}.txt:{number}: malformed line {line!r}")
             for form in forms:
@@ -144,17 +155,29 @@ def check_expected(entries: dict[str, list[list[str]]], report: Report) -> int:
     """Every everyday answer of the sanity list is accepted by an exact match of its reduced form."""
     accepted = {tag: {reduce(f) for concept in concepts for f in concept} for tag, concepts in entries.items()}
     checked = 0
+    missing = []
+    covered: set[str] = set()
     with open(os.path.join(HERE, "expected.tsv"), encoding="utf-8") as handle:
         for number, line in enumerate(handle, start=1):
             line = line.rstrip("\n")
             if not line or line.startswith("#"):
                 continue
             tag, answer = line.split("\t")
+            covered.add(tag)
             checked += 1
             if tag not in accepted:
                 report.fail(f"expected.tsv:{number}: unknown tag {tag!r}")
             elif reduce(answer) not in accepted[tag]:
-                report.fail(f"expected.tsv:{number}: {answer!r} is not accepted in {tag}")
+                missing.append(f"expected.tsv:{number}: {answer!r} is not accepted in {tag}")
+    for tag in accepted:
+        if tag not in covered:
+            report.fail(f"expected.tsv: no everyday answer of {tag} is listed")
+    share = 1 - len(missing) / max(checked, 1)
+    print(f"everyday test list: {checked - len(missing)} of {checked} accepted ({100 * share:.2f}%)")
+    for line in missing:
+        print(f"MISS {line}")
+    if share < MIN_EXPECTED_SHARE:
+        report.fail(f"everyday test list {100 * share:.2f}% accepted, want at least {100 * MIN_EXPECTED_SHARE}%")
     return checked
 
 

@@ -36,6 +36,11 @@ def is_proper(text: str) -> bool:
     return text[:1].isupper()
 
 
+LATIN_ENDING = re.compile(r"(us|um|a|ae|is|i|alis|aris|ensis|oides|ium|ia|ica|ata|ans|ens|ior)$")
+# Descriptions that WordNet lists as names of a place ("Capital of Nigeria", "Nigerian capital").
+DESCRIPTION = re.compile(r"\bcapital\b", re.IGNORECASE)
+
+
 class FormCleaner:
     """Decides which lemmas are clean answers: no Latin binomials, genus names, digits or abbreviations."""
 
@@ -53,6 +58,8 @@ class FormCleaner:
             return False
         if lowered.startswith(("capital of ", "state of ", "republic of ")) and concept_is_common_noun:
             return False
+        if DESCRIPTION.search(text):
+            return False
         words = text.split(" ")
         if self.is_binomial(words):
             return False
@@ -67,8 +74,14 @@ class FormCleaner:
         if words[0].lower() in self.genus_names and words[1][:1].islower():
             return True
         epithet = words[1]
-        return (len(words) == 2 and epithet.islower() and self.scowl.level(epithet) >= 80
-                and self.scowl.level(words[0]) >= 70)
+        if (len(words) == 2 and epithet.islower() and self.scowl.level(epithet) >= 80
+                and self.scowl.level(words[0]) >= 70):
+            return True
+        # Anatomical and zoological Latin ("Arteria facialis", "Sylvia curruca"): a capitalised word
+        # followed by lower-case words with Latin endings that no English word list knows.
+        tail = words[1:]
+        return all(word.islower() and LATIN_ENDING.search(word) and self.scowl.level(word) >= 70
+                   for word in tail)
 
     def is_abbreviation(self, text: str) -> bool:
         """Symbols and short capitalised forms inside common-noun concepts ("Fe", "TB"); well-known
@@ -79,6 +92,28 @@ class FormCleaner:
         if text.isupper() and len(compact) >= 2:
             return True
         return text[:1].isupper() and len(compact) <= 3 and " " not in text
+
+
+NOT_MAN = {"human", "shaman", "german", "caiman", "ottoman", "talisman", "cayman", "dolman", "doberman",
+           "roman", "walkman", "pullman"}
+
+
+def plurals(word: str, exceptions: dict[str, list[str]]) -> list[str]:
+    """The plurals people type for a noun phrase: WordNet's irregular ones for its last word ("knives",
+    "mice", "mangoes"), else the regular one; words in -o take both ("mangos", "mangoes")."""
+    head, _, last = word.rpartition(" ")
+    lowered = last.lower()
+    found = [p for p in exceptions.get(lowered, []) if p != lowered]
+    if not found and lowered.endswith("man") and lowered not in NOT_MAN:
+        found = [lowered[:-3] + "men"]
+    if not found or lowered.endswith("o"):
+        found = found + [plural(lowered)]
+    capital = last[:1].isupper()
+    result = []
+    for form in found:
+        form = form.capitalize() if capital else form
+        result.append(f"{head} {form}" if head else form)
+    return result
 
 
 def plural(word: str) -> str:

@@ -22,38 +22,63 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import isocodes  # noqa: E402
 from categories import CATEGORIES, CategoryDef  # noqa: E402
 from forms import (FormCleaner, ascii_fold, display_case, is_proper, lemma_text, plural,  # noqa: E402
-                   reduce, wants_plural)
+                   plurals, reduce, wants_plural)
 from scowl import Scowl  # noqa: E402
 from wordnet import Synset, WordNet  # noqa: E402
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 WORDS_DIR = os.path.join(REPO, "assets", "words")
 START_LETTERS = "ABCDEFGHIJKLMNOPRSTVW"
-MIN_COMMON = 3
 COMMON_LEVEL = 35
 NAME_LEVEL = 50
+# Every word of an everyday multi-word term is this common ("ice cream"), and a known one at least this.
+EVERYDAY_LEVEL = 20
+KNOWN_LEVEL = 40
+# A name mentioned in this many glosses is one most players know (Paris, the Nile).
+EVERYDAY_MENTIONS = 3
 # WordNet labels its insults in the gloss; "offensive" alone also means an attack (battles, football).
 OFFENSIVE_GLOSS = re.compile(r"\b(offensive (term|name|word|slang|way)|ethnic slur|slur|obscene|vulgar|"
                              r"derogatory|disparaging (term|name)|contemptuous (term|name))\b", re.IGNORECASE)
 
 
-def completion_rate(common_count: int) -> int:
-    """How likely a player finds an answer, from the number of common answers for the letter."""
-    return min(95, round(100 * (1 - math.exp(-common_count / 6))))
+# The chance that a player thinks of one particular answer: a first answer everybody knows (every word at
+# the commonest word-list levels), another everyday answer, a known one. Known answers count up to
+# MAX_KNOWN_COUNTED: thousands of catalogue entries do not make a letter easy.
+FIND_CHANCE_FIRST = 0.45
+FIND_CHANCE_EVERYDAY = 0.12
+FIND_CHANCE_KNOWN = 0.02
+MAX_KNOWN_COUNTED = 10
+FIRST_ANSWER_MENTIONS = 15
+# A letter row needs this completion rate at least (three everyday answers, or one first answer).
+MIN_RATE = 30
+
+
+EVERYDAY, KNOWN, RARE = 1, 2, 3
+TIER_MARKS = {EVERYDAY: "", KNOWN: "*", RARE: "~"}
 
 
 @dataclass
 class Concept:
-    """One thing (a synset or a curated line): its forms, the first shown, and which count as common."""
+    """One thing (a synset or a curated line): its forms, the first shown, which count as common, and
+    the commonness tier of every form (everyday, known, rare; by casefolded form)."""
     forms: list[str]
     common: set[str] = field(default_factory=set)
     curated: bool = False
+    tiers: dict[str, int] = field(default_factory=dict)
 
-    def add(self, form: str, common: bool = False) -> None:
-        if form and form.casefold() not in (f.casefold() for f in self.forms):
+    def add(self, form: str, common: bool = False, tier: int = RARE) -> None:
+        key = form.casefold()
+        if form and key not in (f.casefold() for f in self.forms):
             self.forms.append(form)
         if common:
-            self.common.add(form.casefold())
+            self.common.add(key)
+        self.tiers[key] = min(self.tiers.get(key, RARE), tier)
+
+    def tier(self, form: str) -> int:
+        return self.tiers.get(form.casefold(), RARE)
+
+    def best_tier(self) -> int:
+        return min((self.tier(f) for f in self.forms), default=RARE)
 
 
 class Curation:
@@ -78,8 +103,15 @@ class Curation:
         return {f.casefold() for f in read_list(os.path.join(self.dir, "exclude", f"{tag}.txt"), keep_case=True)}
 
     def is_blocked(self, form: str) -> bool:
+        """A form that is a blocked word or phrase or holds one as a whole word, also in the plural."""
         lowered = form.casefold()
-        return lowered in self.blocked or any(word in self.blocked for word in re.split(r"[ \-']", lowered))
+        if lowered in self.blocked:
+            return True
+        for word in re.split(r"[ \-']", lowered):
+            singulars = {word, word[:-1] if word.endswith("s") else word, word[:-2] if word.endswith("es") else word}
+            if singulars & self.blocked:
+                return True
+        return False
 
     @staticmethod
     def _read_overrides(path: str) -> dict[tuple[str, str], str]:
@@ -130,6 +162,31 @@ class Generator:
         return all(self.scowl.level(word.lower()) <= COMMON_LEVEL for word in words) and \
             self.wordnet.gloss_mentions(text)
 
+    def tier_of(self, synset: Synset, lemma: str, text: str, proper: bool, named: bool, common: bool) -> int:
+        """Everyday (what comes to mind first, shown on walls and typed by the bot), known (a player
+        recognises it) or rare (accepted, never shown)."""
+        words = text.split(" ")
+        known_words = all(self.scowl.level(word) <= NAME_LEVEL for word in words)
+        tagged = synset.tags(lemma) > 0
+        if proper:
+            if not named:
+                return KNOWN if known_words else RARE
+            if common and (tagged or self.wordnet.gloss_count(text) >= EVERYDAY_MENTIONS):
+                return EVERYDAY
+            return KNOWN if common or known_words else RARE
+        if common:
+            if len(words) == 1:
+                # The word's first meaning, or one people use ("Snowflake" the bird and "Hobby" the
+                # falcon are common words in a sense nobody means).
+                primary = tagged or synset.sense_number(lemma) == 1 or len(self.wordnet.noun_index.get(
+                    lemma.lower(), [])) <= 1
+                return EVERYDAY if primary and self.scowl.level(text.lower()) <= NAME_LEVEL else KNOWN
+            everyday_words = all(self.scowl.level(word.lower()) <= EVERYDAY_LEVEL for word in words)
+            return EVERYDAY if everyday_words or tagged else KNOWN
+        if len(words) == 1 and self.is_rare_sense(lemma.lower()):
+            return RARE
+        return KNOWN if all(self.scowl.level(word.lower()) <= KNOWN_LEVEL for word in words) else RARE
+
     def is_rare_sense(self, key: str) -> bool:
         """An untagged sense of a word that people use for something else ("heavy" the villain actor,
         "emperor" the grape): the word is common, this meaning is not."""
@@ -168,19 +225,27 @@ class Generator:
             form = display_case(text, proper)
             # A name inside a category of kinds ("Hoosier" among jobs) is no answer people count on.
             common = (named or not proper) and self.is_common_sense(synset, lemma, text, proper)
+            tier = self.tier_of(synset, lemma, text, proper, named, common)
             if plural_wanted or text.lower() in self.curation.plurals:
-                concept.add(display_case(plural(text), proper), common)
-            concept.add(form, common)
+                concept.add(display_case(plural(text), proper), common, tier)
+            concept.add(form, common, tier)
         return concept if concept.forms else None
 
     # ----- concepts from iso-codes ----------------------------------------------------------------
 
     def iso_concepts(self, kind: str) -> list[Concept]:
         if kind == "countries":
-            return [Concept(list(c.forms), {f.casefold() for f in c.forms[:1]} if c.sovereign else set())
-                    for c in isocodes.countries()]
+            concepts = []
+            for country in isocodes.countries():
+                concept = Concept([])
+                for index, form in enumerate(country.forms):
+                    everyday = index == 0 and country.sovereign
+                    concept.add(form, everyday, EVERYDAY if everyday else KNOWN)
+                concepts.append(concept)
+            return concepts
         if kind == "us_states":
-            return [Concept([name], {name.casefold()}) for name in isocodes.us_states()]
+            return [Concept([name], {name.casefold()}, tiers={name.casefold(): EVERYDAY})
+                    for name in isocodes.us_states()]
         if kind == "currencies":
             return [self.named_concept(forms) for forms in isocodes.currencies()]
         if kind == "languages":
@@ -190,8 +255,9 @@ class Generator:
     def named_concept(self, forms: list[str]) -> Concept:
         concept = Concept([])
         for form in forms:
-            known = all(self.scowl.level(word) <= NAME_LEVEL for word in form.split(" "))
-            concept.add(form, known)
+            levels = [self.scowl.level(word) for word in form.split(" ")]
+            known = max(levels) <= NAME_LEVEL
+            concept.add(form, known, EVERYDAY if max(levels) <= COMMON_LEVEL else KNOWN if known else RARE)
         return concept
 
     # ----- one category ---------------------------------------------------------------------------
@@ -199,7 +265,8 @@ class Generator:
     def concepts_of(self, category: CategoryDef) -> list[Concept]:
         concepts: list[Concept] = []
         for forms, common in self.curation.entries(category.tag):
-            concepts.append(Concept(list(forms), {f.casefold() for f in forms} if common else set(), True))
+            tiers = {f.casefold(): self.curated_tier(f, common) for f in forms}
+            concepts.append(Concept(list(forms), {f.casefold() for f in forms} if common else set(), True, tiers))
         if category.iso:
             concepts.extend(self.iso_concepts(category.iso))
         for synset in self.synsets_of(category):
@@ -210,19 +277,32 @@ class Generator:
         excluded = self.curation.exclusions(category.tag)
         for concept in concepts:
             self.add_variants(concept)
+            if category.countable and not (category.named or category.iso or category.proper_members):
+                self.add_plurals(concept)
             concept.forms = [f for f in concept.forms
                              if f.casefold() not in excluded and not self.curation.is_blocked(f)]
             if category.all_common and concept.forms and (concept.curated or concept.common):
                 concept.common.add(concept.forms[0].casefold())
+                concept.tiers[concept.forms[0].casefold()] = EVERYDAY
         concepts = dedupe([c for c in concepts if c.forms])
         for concept in concepts:
             promote_common_display(concept)
         return concepts
 
+    def curated_tier(self, form: str, common: bool) -> int:
+        """A hand-picked everyday answer is everyday when the word lists know its words (or, for a name,
+        some gloss mentions it); "Idiazabal" and "Karri" stay known."""
+        if not common:
+            return KNOWN
+        words = form.split(" ")
+        known = all(min(self.scowl.level(word), self.scowl.level(word.lower())) <= NAME_LEVEL for word in words)
+        return EVERYDAY if known or self.wordnet.gloss_count(form) > 0 else KNOWN
+
     def add_variants(self, concept: Concept) -> None:
         """Other spellings of every form: British/American, accents folded, "St" for "Saint"."""
         for form in list(concept.forms):
             common = form.casefold() in concept.common
+            tier = concept.tier(form)
             variants = self.scowl.spelling_variants(form)
             folded = ascii_fold(form)
             if folded != form:
@@ -230,15 +310,31 @@ class Generator:
             if form.startswith("Saint "):
                 variants += ["St " + form[6:], "St. " + form[6:]]
             for variant in variants:
-                concept.add(variant, common)
+                concept.add(variant, common, tier)
+
+    def add_plurals(self, concept: Concept) -> None:
+        """The plural of every common-noun form ("Cherries", "Knives"): players type either. A plural
+        is never shown, so it is known at best."""
+        for form in list(concept.forms):
+            words = form.split(" ")
+            last = words[-1]
+            # Names inside a category of kinds ("Granny Smith") have no plural.
+            if not last.isalpha() or any(is_proper(word) for word in words[1:]) or last.isupper():
+                continue
+            if last.lower().endswith("s") and not last.lower().endswith(("ss", "us", "is")):
+                continue
+            tier = max(KNOWN, concept.tier(form))
+            for plural_form in plurals(form, self.wordnet.plural_exceptions):
+                concept.add(plural_form, False, tier)
 
 
 def promote_common_display(concept: Concept) -> None:
-    """Generated concepts show their first common form ("Merchant ship", not "Bottom"): the example
+    """Generated concepts show their most common form ("Merchant ship", not "Bottom"): the example
     word on a wall should be one the player knows."""
-    if concept.curated or not concept.common or concept.forms[0].casefold() in concept.common:
+    if concept.curated or not concept.forms:
         return
-    first = next(f for f in concept.forms if f.casefold() in concept.common)
+    best = min(concept.tier(f) for f in concept.forms)
+    first = next(f for f in concept.forms if concept.tier(f) == best)
     concept.forms.remove(first)
     concept.forms.insert(0, first)
 
@@ -260,7 +356,7 @@ def merge_curated(concepts: list[Concept]) -> list[Concept]:
                     owner.setdefault(form.casefold(), concept)
             continue
         for form in concept.forms:
-            target.add(form, form.casefold() in concept.common)
+            target.add(form, form.casefold() in concept.common, concept.tier(form))
     return result
 
 
@@ -278,9 +374,12 @@ def dedupe(concepts: list[Concept]) -> list[Concept]:
             if key in owners:
                 # The same answer in a second sense: the first concept keeps it, and it stays common
                 # if either sense is.
+                owner = owners[key]
                 if form.casefold() in concept.common:
-                    owner = owners[key]
                     owner.common.update(f.casefold() for f in owner.forms if reduce(f) == key)
+                for kept_form in owner.forms:
+                    if reduce(kept_form) == key:
+                        owner.tiers[kept_form.casefold()] = min(owner.tier(kept_form), concept.tier(form))
                 continue
             owners[key] = concept
             kept.append(form)
@@ -291,14 +390,49 @@ def dedupe(concepts: list[Concept]) -> list[Concept]:
     return result
 
 
-def letter_counts(concepts: list[Concept]) -> dict[str, int]:
-    """Common answers per start letter: a concept counts once for every letter its common forms start with."""
-    counts: dict[str, int] = {}
+@dataclass
+class LetterChance:
+    """How easy a category is with a start letter: the chance that a player finds an answer, and the
+    everyday answers it rests on."""
+    chance: float = 0.0
+    everyday: list[str] = field(default_factory=list)
+    known: int = 0
+
+
+def letter_chances(concepts: list[Concept], scowl: Scowl, wordnet: WordNet) -> dict[str, LetterChance]:
+    """Per start letter, 1 minus the chance that a player thinks of none of the answers, each answer
+    found with the chance of its tier: a first answer that everybody knows ("Green" for Colours with G)
+    makes a letter easy on its own, a handful of everyday ones too, many known ones only a little."""
+    missed: dict[str, float] = {}
+    result: dict[str, LetterChance] = {}
     for concept in concepts:
-        letters = {reduce(form)[0] for form in concept.forms if form.casefold() in concept.common}
-        for letter in letters:
-            counts[letter] = counts.get(letter, 0) + 1
-    return counts
+        best: dict[str, tuple[int, str]] = {}
+        for form in concept.forms:
+            key = reduce(form)
+            if key:
+                best[key[0]] = min(best.get(key[0], (RARE + 1, form)), (concept.tier(form), form))
+        for letter, (tier, form) in best.items():
+            stats = result.setdefault(letter, LetterChance())
+            if tier == EVERYDAY:
+                # Word lists rank every name alike; how often glosses mention one tells Paris from Bilbao.
+                first_answer = all(min(scowl.level(word), scowl.level(word.lower())) <= EVERYDAY_LEVEL
+                                   for word in form.split(" ")) or wordnet.gloss_count(form) >= FIRST_ANSWER_MENTIONS
+                chance = FIND_CHANCE_FIRST if first_answer else FIND_CHANCE_EVERYDAY
+                stats.everyday.append(concept.forms[0] if reduce(concept.forms[0]).startswith(letter) else form)
+            elif tier == KNOWN and stats.known < MAX_KNOWN_COUNTED:
+                chance = FIND_CHANCE_KNOWN
+                stats.known += 1
+            else:
+                continue
+            missed[letter] = missed.get(letter, 1.0) * (1 - chance)
+    for letter, stats in result.items():
+        stats.chance = 1 - missed.get(letter, 1.0)
+    return result
+
+
+def completion_rate_of(chance: float) -> int:
+    """The completion rate of a letter row in percent; no row promises more than 95."""
+    return min(95, round(100 * chance))
 
 
 def write_text(path: str, lines: list[str]) -> None:
@@ -326,15 +460,16 @@ def generate(words_dir: str, review_path: str | None = None) -> None:
         concepts.sort(key=lambda c: (c.forms[0].casefold(), c.forms[0]))
         header = [f"# {category.title}: generated by tools/wordgen/generate.py; edit the curated lists instead."]
         write_text(os.path.join(entries_dir, f"{category.tag}.txt"),
-                   header + [" | ".join(c.forms) for c in concepts])
+                   header + [" | ".join(TIER_MARKS[c.tier(f)] + f for f in c.forms) for c in concepts])
         expected_files.add(f"{category.tag}.txt")
         category_lines.append(f"{category.id}\t{category.tag}\t{category.title}\t{category.description}")
-        counts = letter_counts(concepts)
+        chances = letter_chances(concepts, generator.scowl, generator.wordnet)
         for letter in START_LETTERS:
-            row = letter_row(category.tag, letter, counts.get(letter, 0), generator.curation.overrides)
+            stats = chances.get(letter, LetterChance())
+            row = letter_row(category.tag, letter, stats, generator.curation.overrides)
             if row is not None:
                 letter_rows.append(row)
-                review_lines.append(f"{row}\t{', '.join(common_answers(concepts, letter))}")
+                review_lines.append(f"{row}\t{', '.join(stats.everyday)}")
     for stale in sorted(set(os.listdir(entries_dir)) - expected_files):
         os.remove(os.path.join(entries_dir, stale))
     write_text(os.path.join(words_dir, "categories.tsv"), category_lines)
@@ -345,16 +480,19 @@ def generate(words_dir: str, review_path: str | None = None) -> None:
     write_text(os.path.join(words_dir, "letters.tsv"), ["tag\tletter\tcompletion_rate\tcommon_count"] + letter_rows)
 
 
-def letter_row(tag: str, letter: str, count: int, overrides: dict[tuple[str, str], str]) -> str | None:
-    """The letters.tsv row of a category and letter, after the reviewed override if there is one."""
+def letter_row(tag: str, letter: str, stats: LetterChance, overrides: dict[tuple[str, str], str]) -> str | None:
+    """The letters.tsv row of a category and letter, after the reviewed override if there is one. A row
+    needs an everyday answer to show and a fair chance that a player finds one."""
     override = overrides.get((tag, letter))
+    count = len(stats.everyday)
     if override == "drop":
         return None
     if override is not None:
         return f"{tag}\t{letter}\t{int(override)}\t{count}"
-    if count < MIN_COMMON:
+    rate = completion_rate_of(stats.chance)
+    if count == 0 or rate < MIN_RATE:
         return None
-    return f"{tag}\t{letter}\t{completion_rate(count)}\t{count}"
+    return f"{tag}\t{letter}\t{rate}\t{count}"
 
 
 def main() -> int:

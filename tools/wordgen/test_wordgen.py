@@ -6,8 +6,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from forms import FormCleaner, ascii_fold, plural, reduce, wants_plural  # noqa: E402
-from generate import Concept, completion_rate, dedupe, letter_row, merge_curated  # noqa: E402
+from forms import FormCleaner, ascii_fold, plural, plurals, reduce, wants_plural  # noqa: E402
+from generate import (EVERYDAY, FIND_CHANCE_FIRST, KNOWN, RARE, Concept, LetterChance, completion_rate_of, dedupe,  # noqa: E402
+                      letter_chances, letter_row, merge_curated)
 from isocodes import reorder_name  # noqa: E402
 
 
@@ -33,13 +34,20 @@ class FormTests(unittest.TestCase):
                                ("blue jean", "blue jeans"), ("day", "days")]:
             self.assertEqual(plural(word), expected)
 
+    def test_plurals_take_wordnet_exceptions_and_both_forms_of_words_in_o(self):
+        exceptions = {"knife": ["knives"], "mango": ["mangoes"], "mouse": ["mice"]}
+        for word, expected in [("Knife", ["Knives"]), ("mango", ["mangoes", "mangos"]), ("field mouse", ["field mice"]),
+                               ("Cherry", ["Cherries"]), ("Fireman", ["Firemen"]), ("Human", ["Humans"])]:
+            self.assertEqual(plurals(word, exceptions), expected)
+
     def test_plural_marker_in_gloss_is_recognised(self):
         self.assertTrue(wants_plural("(usually in the plural) a garment extending from the waist"))
         self.assertFalse(wants_plural("a garment worn on the upper body"))
 
     def test_cleaner_drops_binomials_genus_names_digits_and_symbols(self):
         cleaner = FormCleaner({"canis", "malus"}, FakeScowl())
-        for text in ["Canis familiaris", "Malus pumila", "genus Canis", "atomic number 26", "Fe", "Calif."]:
+        for text in ["Canis familiaris", "Malus pumila", "genus Canis", "atomic number 26", "Fe", "Calif.",
+                     "Arteria facialis", "Capital of Nigeria", "Nigerian capital"]:
             self.assertFalse(cleaner.is_clean(text, concept_is_common_noun=True), text)
         for text in ["dog", "ox", "Brussels sprouts", "AIDS"]:
             self.assertTrue(cleaner.is_clean(text, concept_is_common_noun=True), text)
@@ -54,15 +62,41 @@ class IsoNameTests(unittest.TestCase):
         self.assertEqual(reorder_name("Saint Martin (French part)"), ["Saint Martin"])
 
 
-class CountingTests(unittest.TestCase):
-    def test_completion_rate_grows_with_common_answers_and_caps_at_95(self):
-        self.assertEqual([completion_rate(n) for n in (3, 5, 10, 18, 40)], [39, 57, 81, 95, 95])
+class FakeWordNet:
+    def gloss_count(self, phrase):
+        return 0
 
-    def test_rows_need_three_common_answers_unless_an_override_says_otherwise(self):
-        self.assertIsNone(letter_row("fruits", "K", 2, {}))
-        self.assertEqual(letter_row("fruits", "K", 3, {}), "fruits\tK\t39\t3")
-        self.assertIsNone(letter_row("fruits", "K", 9, {("fruits", "K"): "drop"}))
-        self.assertEqual(letter_row("fruits", "K", 9, {("fruits", "K"): "50"}), "fruits\tK\t50\t9")
+
+class CountingTests(unittest.TestCase):
+    def concept(self, *forms_and_tiers):
+        concept = Concept([])
+        for form, tier in forms_and_tiers:
+            concept.add(form, tier == EVERYDAY, tier)
+        return concept
+
+    def test_one_answer_everybody_knows_makes_a_letter_easier_than_many_known_ones(self):
+        first = letter_chances([self.concept(("Dog", EVERYDAY))], FakeScowl(), FakeWordNet())["D"]
+        known = letter_chances([self.concept((f"Dz{i}", KNOWN)) for i in range(40)], FakeScowl(), FakeWordNet())["D"]
+        self.assertAlmostEqual(first.chance, FIND_CHANCE_FIRST)
+        self.assertEqual(first.everyday, ["Dog"])
+        self.assertLess(known.chance, first.chance, "known answers count up to ten")
+
+    def test_a_concept_counts_once_per_letter_with_its_most_common_form_and_rare_forms_not_at_all(self):
+        concepts = [self.concept(("Ox", EVERYDAY), ("Oxen", KNOWN)), self.concept(("Ozzle", RARE))]
+        chances = letter_chances(concepts, FakeScowl(), FakeWordNet())
+        self.assertAlmostEqual(chances["O"].chance, FIND_CHANCE_FIRST)
+        self.assertEqual(chances["O"].known, 0)
+
+    def test_rates_cap_at_95(self):
+        self.assertEqual([completion_rate_of(c) for c in (0.36, 0.5, 0.999)], [36, 50, 95])
+
+    def test_rows_need_an_everyday_answer_and_a_fair_rate_unless_an_override_says_otherwise(self):
+        self.assertIsNone(letter_row("fruits", "K", LetterChance(0.2, ["Kiwi"]), {}))
+        self.assertIsNone(letter_row("fruits", "K", LetterChance(0.6, [], 30), {}))
+        self.assertEqual(letter_row("fruits", "K", LetterChance(0.36, ["Kiwi", "Kumquat"]), {}), "fruits\tK\t36\t2")
+        self.assertIsNone(letter_row("fruits", "K", LetterChance(0.9, ["Kiwi"]), {("fruits", "K"): "drop"}))
+        self.assertEqual(letter_row("fruits", "K", LetterChance(0.9, ["Kiwi"]), {("fruits", "K"): "50"}),
+                         "fruits\tK\t50\t1")
 
     def test_curated_line_absorbs_the_generated_concept_that_shares_a_form(self):
         curated = Concept(["Aubergine"], {"aubergine"}, curated=True)

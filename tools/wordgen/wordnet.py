@@ -4,6 +4,7 @@ from __future__ import annotations
 
 import os
 import re
+from collections import Counter
 from dataclasses import dataclass, field
 
 WORDNET_DIR = "/usr/share/wordnet"
@@ -53,12 +54,16 @@ class WordNet:
         self._read_sense_index(os.path.join(directory, "index.sense"))
         for pos in ("adj", "verb", "adv"):
             self._read_other_index(os.path.join(directory, f"index.{pos}"))
-        self.gloss_phrases: set[str] = set()
+        # How many glosses mention a phrase of one to four words: how well known a name or term is.
+        self.gloss_phrases: Counter[str] = Counter()
         for synset in self.synsets.values():
             words = re.sub(r"[^a-z0-9']+", " ", synset.gloss.lower()).split()
+            phrases = set(words)
             for size in (2, 3, 4):
                 for start in range(len(words) - size + 1):
-                    self.gloss_phrases.add(" ".join(words[start : start + size]))
+                    phrases.add(" ".join(words[start : start + size]))
+            self.gloss_phrases.update(phrases)
+        self.plural_exceptions = self._read_exceptions(os.path.join(directory, "noun.exc"))
 
     def _read_data(self, path: str) -> None:
         with open(path, encoding="utf-8", errors="replace") as handle:
@@ -147,4 +152,20 @@ class WordNet:
 
     def gloss_mentions(self, phrase: str) -> bool:
         """Whether a phrase occurs in some gloss: multi-word terms that glosses use are established ones."""
-        return " ".join(re.sub(r"[^a-z0-9']+", " ", phrase.lower()).split()) in self.gloss_phrases
+        return self.gloss_count(phrase) > 0
+
+    def gloss_count(self, phrase: str) -> int:
+        """The number of glosses that mention the phrase (up to four words)."""
+        return self.gloss_phrases.get(" ".join(re.sub(r"[^a-z0-9']+", " ", phrase.lower()).split()), 0)
+
+    @staticmethod
+    def _read_exceptions(path: str) -> dict[str, list[str]]:
+        """WordNet's irregular plurals (noun.exc: "knives knife"), as singular -> plurals."""
+        plurals: dict[str, list[str]] = {}
+        with open(path, encoding="utf-8") as handle:
+            for line in handle:
+                parts = line.split()
+                if len(parts) >= 2 and "_" not in parts[0]:
+                    for singular in parts[1:]:
+                        plurals.setdefault(singular, []).append(parts[0])
+        return plurals
