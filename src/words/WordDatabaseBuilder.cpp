@@ -162,15 +162,22 @@ void WordDatabaseBuilder::import(DataService& service, const WordSources& source
     // choose what the game shows read it.
     SQLite::Statement insertEntry(service.database(),
                                   "insert into CategoryEntry (CategoryId, Entry, Tier) values (?, ?, ?)");
+    // A category's everyday forms take the first rows, then the known, then the rare ones: a near miss
+    // between two answers goes to the earlier row, which is then the one people mean.
     for (const auto& source : sources.categories) {
         const int categoryId = idOfTag.at(source.tag);
-        for (const auto& line : sources.concepts.at(source.tag)) {
-            for (std::size_t i = 0; i < line.forms.size(); ++i) {
-                insertEntry.bind(1, categoryId);
-                insertEntry.bind(2, line.forms[i]);
-                insertEntry.bind(3, static_cast<int>(line.tiers.at(i)));
-                insertEntry.exec();
-                insertEntry.reset();
+        for (const EntryTier tier : {EntryTier::Everyday, EntryTier::Known, EntryTier::Rare}) {
+            for (const auto& line : sources.concepts.at(source.tag)) {
+                for (std::size_t i = 0; i < line.forms.size(); ++i) {
+                    if (line.tiers.at(i) != tier) {
+                        continue;
+                    }
+                    insertEntry.bind(1, categoryId);
+                    insertEntry.bind(2, line.forms[i]);
+                    insertEntry.bind(3, static_cast<int>(line.tiers.at(i)));
+                    insertEntry.exec();
+                    insertEntry.reset();
+                }
             }
         }
     }

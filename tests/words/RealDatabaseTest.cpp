@@ -8,11 +8,13 @@
 #include "src/words/CategoryController.h"
 #include "src/words/DatabaseController.h"
 #include "src/words/StringCompare.h"
+#include "src/words/WordSources.h"
 #include "tests/words/WordsTestSupport.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 using namespace lanes;
 
@@ -99,8 +101,8 @@ TEST_F(RealDatabaseTest, AcceptsTheEverydayAnswersOfEveryCategoryAsTypedAndWithO
 }
 
 TEST_F(RealDatabaseTest, MeetsTheSizeTargetsAndEveryLetterIsPlayableInEveryLeagueBand) {
-    EXPECT_GE(database->count<Category>(), 50);
-    EXPECT_GE(database->count<CategoryEntry>(), 30000);
+    EXPECT_GE(database->count<Category>(), 90);
+    EXPECT_GE(database->count<CategoryEntry>(), 50000);
     EXPECT_GE(database->count<CategoryLetterAllowed>(), 600);
     const auto rules = database->table<CategoryLetterAllowed>();
     const std::pair<float, float> bands[] = {{60, 100}, {45, 100}, {30, 90}, {15, 80}, {0, 70}};
@@ -111,7 +113,72 @@ TEST_F(RealDatabaseTest, MeetsTheSizeTargetsAndEveryLetterIsPlayableInEveryLeagu
                 const float rate = std::stof(rule.CompletionRate);
                 playable += rule.Letter[0] == letter && rate >= low && rate <= high;
             }
-            EXPECT_GE(playable, 4) << letter << " in " << low << "-" << high;
+            EXPECT_GE(playable, 6) << letter << " in " << low << "-" << high;
         }
+    }
+}
+
+TEST_F(RealDatabaseTest, AcceptsPluralsStateAdjectivesAndTheEverydayWordsThatUsedToBeMiscorrected) {
+    struct Case {
+        const char* tag;
+        const char* typed;
+        const char* accepted;
+    };
+    const Case cases[] = {
+        {"fruits", "CHERRIES", "Cherries"},
+        {"fruits", "PEACHES", "Peaches"},
+        {"fruits", "MANGOES", "Mangoes"},
+        {"kitchen", "KNIVES", "Knives"},
+        {"feelings", "HAPPY", "Happy"},
+        {"feelings", "BORED", "Bored"},
+        {"weather", "SUNNY", "Sunny"},
+        {"weather", "FOGGY", "Foggy"},
+        {"weather", "ICY", "Icy"},
+        {"jobs", "MAYOR", "Mayor"},
+        {"jobs", "COURIER", "Courier"},
+        {"jobs", "CARER", "Carer"},
+        {"jobs", "DJ", "DJ"},
+        {"sports", "BMX", "BMX"},
+        {"sports", "POOL", "Pool"},
+        {"garden", "HOSE", "Hose"},
+        {"bags", "BEACH BAG", "Beach bag"},
+        {"animals", "SNAEK", "Snake"},
+        {"colours", "GRAY", "Gray"},
+        {"cities", "BELFAST", "Belfast"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(byTag.count(c.tag)) << c.tag;
+        EXPECT_EQ(CategoryController::validateAnswer(byTag[c.tag], c.typed), c.accepted)
+            << c.tag << ": " << c.typed;
+    }
+}
+
+TEST_F(RealDatabaseTest, EveryExampleWordAndEveryAnswerTheBotKnowsIsAnEverydayForm) {
+    for (const auto& rule : database->table<CategoryLetterAllowed>()) {
+        const char letter = rule.Letter[0];
+        const auto everyday =
+            database->getCategoryEntriesOfTier(rule.CategoryId, letter, EntryTier::Everyday);
+        ASSERT_TRUE(everyday.has_value()) << "category " << rule.CategoryId << " " << letter;
+        std::set<std::string> forms;
+        for (const auto& entry : *everyday) {
+            forms.insert(entry.Entry);
+        }
+        const auto shown = database->getRandomCategoryEntry(rule.CategoryId, letter, 40);
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_TRUE(forms.count(shown->Entry)) << shown->Entry << " is no everyday answer";
+    }
+}
+
+TEST_F(RealDatabaseTest, NoAnswerIsOrHoldsABlockedWord) {
+    WordSources blocked;
+    std::ifstream in(std::filesystem::path(LANES_SOURCE_DIR) / "assets/words/blocklist.txt");
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] != '#') {
+            blocked.blocklist.insert(WordSources::foldCase(line));
+        }
+    }
+    ASSERT_GT(blocked.blocklist.size(), 100u);
+    for (const auto& entry : database->table<CategoryEntry>()) {
+        EXPECT_FALSE(blocked.isBlocked(entry.Entry)) << entry.Entry;
     }
 }
