@@ -2,8 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/DamagedFile.h"
+#include "engine/storage/StorageStatus.h"
 
 #include <SQLiteCpp/Exception.h>
+#include <cerrno>
 #include <fmt/format.h>
 #include <set>
 #include <sqlite3.h>
@@ -27,6 +29,12 @@ void throwDamaged(const std::string& why) {
 // Other failures (no permission, disk full) are not the file's fault, and putting it aside would not help.
 bool isDamage(const SQLite::Exception& error) {
     return error.getErrorCode() == SQLITE_NOTADB || error.getErrorCode() == SQLITE_CORRUPT;
+}
+
+// SQLite says SQLITE_FULL, or an I/O error whose cause the system gave as no space left.
+bool isDiskFull(const SQLite::Exception& error) {
+    return error.getErrorCode() == SQLITE_FULL ||
+           (error.getErrorCode() == SQLITE_IOERR && (errno == ENOSPC || errno == EDQUOT));
 }
 
 void checkIntegrity(SQLite::Database& db) {
@@ -180,8 +188,10 @@ void KeyValueStore::write(const std::string& key, const std::string& kind, const
         upsertEntry.bind(2, kind);
         bindValue(upsertEntry, 3, value);
         upsertEntry.exec();
+        StorageStatus::writeSucceeded();
     } catch (const SQLite::Exception& error) {
         Log::error(fmt::format("Could not write '{}' to {}: {}", key, path.string(), error.what()));
+        StorageStatus::writeFailed(path, error.what(), isDiskFull(error));
     }
 }
 
@@ -194,8 +204,10 @@ void KeyValueStore::erase(const std::string& key) {
         ResetOnExit done(deleteEntry);
         deleteEntry.bind(1, key);
         deleteEntry.exec();
+        StorageStatus::writeSucceeded();
     } catch (const SQLite::Exception& error) {
         Log::error(fmt::format("Could not delete '{}' from {}: {}", key, path.string(), error.what()));
+        StorageStatus::writeFailed(path, error.what(), isDiskFull(error));
     }
 }
 
@@ -217,8 +229,10 @@ void KeyValueStore::clear() {
     try {
         ResetOnExit done(deleteEverything);
         deleteEverything.exec();
+        StorageStatus::writeSucceeded();
     } catch (const SQLite::Exception& error) {
         Log::error(fmt::format("Could not clear {}: {}", path.string(), error.what()));
+        StorageStatus::writeFailed(path, error.what(), isDiskFull(error));
     }
 }
 

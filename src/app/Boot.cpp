@@ -12,6 +12,7 @@
 #include "src/app/ConsoleInput.h"
 #include "src/app/GameSceneBuilder.h"
 #include "src/app/WindowLaunch.h"
+#include "src/app/prefabs/SaveNoticePrefab.h"
 #include "src/game/StartScene.h"
 #include "src/services/NorvikManager.h"
 #include "src/services/NorvikUtils.h"
@@ -32,6 +33,7 @@ std::uint64_t seedFrom(const LaunchOptions& options) {
 void buildStartScene(engine::Scene&) {
     // The services bootstrap wakes first and keeps itself across scene loads.
     engine::GameObject::create("NorvikManager").addComponent<NorvikManager>();
+    SaveNoticePrefab::build();
     engine::GameObject::create("StartScene").addComponent<StartScene>();
 }
 

@@ -7,6 +7,8 @@
 #include <ctime>
 #include <fmt/format.h>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lanes {
 
@@ -59,8 +61,18 @@ void JsonlAnalyticsBackend::send(const AnalyticsEvent& event) {
         return;
     }
     const std::string line = formatLine(event, utcNow()) + "\n";
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fflush(file);
+    // One write(2) of the whole line, so that a kill never leaves half of one; a line the disk had no
+    // room for is cut off again, so that the next line does not continue a broken one.
+    const int descriptor = ::fileno(file);
+    struct stat before {};
+    const bool sized = ::fstat(descriptor, &before) == 0;
+    const ssize_t written = ::write(descriptor, line.data(), line.size());
+    if (written != static_cast<ssize_t>(line.size()) && sized) {
+        if (::ftruncate(descriptor, before.st_size) != 0) {
+            engine::Log::warning(
+                fmt::format("Analytics: cannot cut a partial line off {0}", fileOf(event.backend).string()));
+        }
+    }
 }
 
 std::FILE* JsonlAnalyticsBackend::fileFor(const std::string& backend) {
