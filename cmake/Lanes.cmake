@@ -2,12 +2,14 @@
 
 set(LANES_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 
-# Adds every existing child folder (with a CMakeLists.txt) of the current folder, in the given order.
+# Adds the given child folders of the current folder, in the given order. A listed folder without a
+# CMakeLists.txt stops the configure: a folder left out by mistake must not pass silently.
 function(lanes_add_subdirectories)
   foreach(sub ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt)
-      add_subdirectory(${sub})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${sub} is listed but has no CMakeLists.txt")
     endif()
+    add_subdirectory(${sub})
   endforeach()
 endfunction()
 

@@ -17,10 +17,10 @@
 #include "src/app/prefabs/LetterCirclePrefab.h"
 #include "src/input/CircleLetter.h"
 #include "src/input/InputLetterCircle.h"
+#include "src/presentation/PositionIndicator.h"
 #include "src/presentation/ProgressBar.h"
 #include "src/presentation/UiController.h"
 #include "src/progression/PersistableStateController.h"
-#include "src/race/PositionIndicator.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -25,7 +25,9 @@
 #include "src/game/GameController.h"
 #include "src/game/RoundController.h"
 #include "src/input/InputController.h"
+#include "src/input/InputLetterCircle.h"
 #include "src/presentation/DiamondBar.h"
+#include "src/presentation/SkipGateButton.h"
 #include "src/presentation/SoundController.h"
 #include "src/presentation/SoundDatabase.h"
 #include "src/presentation/UiController.h"
@@ -36,10 +38,16 @@
 #include "src/progression/StartCanvas.h"
 #include "src/race/AIDatabase.h"
 #include "src/race/CameraController.h"
+#include "src/race/Character.h"
 #include "src/race/LevelBuilder.h"
+#include "src/race/PlatformWall.h"
+#include "src/race/RaceContext.h"
 #include "src/race/ThemeController.h"
 #include "src/services/WatchVideoButton.h"
 #include "src/words/DatabaseController.h"
+
+#include <limits>
+#include <optional>
 
 namespace lanes {
 
@@ -85,12 +93,133 @@ void buildLight() {
     light.shadows = engine::LightShadows::Soft;
 }
 
+// The lower layers report up through their callbacks and signals; here they reach the game flow and
+// the round list, through the scene singletons as they stand when each one fires.
+GameController* game() {
+    return GameController::instance.get();
+}
+
+PlatformWall* playerWall() {
+    if (game() == nullptr || !game()->playerCharacter) {
+        return nullptr;
+    }
+    return game()->playerCharacter->currentWall.get();
+}
+
+void connectRace(RaceContext& race) {
+    race.currentRoundNumber = [] {
+        return RoundController::instance ? RoundController::instance->currentRoundNumber : 0;
+    };
+    race.playersAdvancing = [] {
+        // Outside a round (the start screen) nobody is eliminated.
+        if (!RoundController::instance || RoundController::instance->currentRoundNumber < 1) {
+            return std::numeric_limits<int>::max();
+        }
+        return RoundController::instance->currentRound().playersAdvancing();
+    };
+    race.isLastRound = [] { return RoundController::instance && RoundController::instance->isLastRound(); };
+    race.playerCharacter = []() -> Character* { return game() ? game()->playerCharacter.get() : nullptr; };
+    race.wordsTyped = [] { return game() ? game()->wordsTyped : std::vector<std::string>{}; };
+    race.categoryCount = [] { return game() ? static_cast<int>(game()->categories.size()) : 0; };
+    race.playerFinished.connect([](int position, bool advances) {
+        if (game() == nullptr) {
+            return;
+        }
+        game()->setEndPosition(position);
+        if (advances) {
+            game()->startEndGame();
+        } else {
+            game()->gameOver();
+        }
+    });
+    race.wordAccepted.connect([](const std::string& word) {
+        if (game()) {
+            game()->addTypedWord(word);
+        }
+    });
+}
+
+void connectLetterCircle(InputLetterCircle& circle) {
+    circle.isAtWall = [] { return playerWall() != nullptr; };
+    circle.onWordChanged = [](const std::string& word) {
+        if (PlatformWall* wall = playerWall()) {
+            wall->displayInputText(word);
+        }
+    };
+    circle.onWordSubmitted = [](const std::string& word) {
+        if (PlatformWall* wall = playerWall()) {
+            wall->validate(word);
+        }
+    };
+    circle.playerColor = []() -> std::optional<engine::Color> {
+        if (game() == nullptr) {
+            return std::nullopt;
+        }
+        const int index = game()->userPlayerIndex;
+        if (index < 0 || index >= static_cast<int>(game()->playerColors.size())) {
+            return std::nullopt;
+        }
+        return game()->playerColors[static_cast<std::size_t>(index)];
+    };
+}
+
+void connectScreens(UiController& ui, SkipGateButton& skip) {
+    ui.onGateSkipped = [] {
+        if (game()) {
+            game()->successfullySkippedGate();
+        }
+    };
+    ui.onOpponentsResumed = [] {
+        if (game()) {
+            game()->resumeAiCharacters();
+        }
+    };
+    ui.onAnswerFieldRefocused = [] {
+        if (PlatformWall* wall = playerWall()) {
+            wall->selectInputField();
+        }
+    };
+    ui.rewardedAdMultiplier = [] { return game() ? game()->rewardedAdMultiplier : 3; };
+    skip.onVideoRequested = [] {
+        if (game()) {
+            game()->pauseAiCharacters();
+        }
+    };
+}
+
+void connectStartScreen(StartCanvas& canvas, CharacterLockPivot& lock, UiController& ui, DiamondBar& bar) {
+    canvas.selectedLeagueIndex = []() -> int& { return game()->currentLeagueIndex; };
+    engine::Ref<UiController> screens(&ui);
+    canvas.showCanvas = [screens](engine::Ref<engine::CanvasGroup> group, bool show, bool animated) {
+        if (screens) {
+            screens->showCanvas(std::move(group), show, animated);
+        }
+    };
+    canvas.onLeagueThemeShown = [](LevelTheme theme) {
+        if (ThemeController::instance) {
+            ThemeController::instance->setTheme(theme);
+        }
+    };
+    lock.onSkinUnlocked = [] {
+        if (game()) {
+            game()->changeCharacter(0);
+        }
+    };
+    engine::Ref<DiamondBar> diamonds(&bar);
+    lock.onDiamondsSpent = [diamonds] {
+        if (diamonds) {
+            diamonds->Wobble();
+        }
+    };
+}
+
 void buildTrack() {
     auto& container = engine::GameObject::create("Level");
     engine::GameObject& floor = TrackPrefabs::floor(nullptr);
     auto& builder = engine::GameObject::create("LevelBuilder").addComponent<LevelBuilder>();
     TrackPrefabs::setUp(builder, container.transform(), floor);
     engine::GameObject::create("ThemeController").addComponent<ThemeController>();
+    connectRace(engine::GameObject::create("RaceContext").addComponent<RaceContext>());
 }
 
 void buildServices() {
@@ -116,12 +245,12 @@ void buildServices() {
 
 void buildInput() {
     engine::GameObject::create("InputController").addComponent<InputController>();
-    LetterCirclePrefab::build();
+    connectLetterCircle(LetterCirclePrefab::build());
 }
 
 // The in-race display with the start screen on its own canvas; the start screen's lock panel pays into the
 // display's diamond bar and unlocks by the display's kind of video button.
-void buildScreens(const Config& config) {
+UiController& buildScreens(const Config& config) {
     StartScreenPrefab::Parts startScreen = StartScreenPrefab::build();
     startScreen.startCanvas.leagueInfoList = config.leagues;
     CharacterLockPivot& lock = startScreen.characterLockPivot;
@@ -130,12 +259,14 @@ void buildScreens(const Config& config) {
                                    {460, 150}, "Unlock", UNLOCK_VIDEO_COLOR, config.looks);
 
     GameUiPrefab::Parts display = GameUiPrefab::build(config.looks);
-    lock.diamondBar = &display.diamondBar;
     UiController& ui = display.uiController;
+    connectScreens(ui, display.skipGateButton);
+    connectStartScreen(startScreen.startCanvas, lock, ui, display.diamondBar);
     ui.startCanvas = &startScreen.startCanvas;
     ui.playerNameInputField = &startScreen.playerNameInputField;
     ui.characterLockPivot = &lock;
     StartScreenPrefab::activate(startScreen);
+    return ui;
 }
 
 void buildOnBoarding(const Config& config) {
@@ -174,8 +305,10 @@ void GameSceneBuilder::build(engine::Scene&) {
     buildServices();
     buildOnBoarding(config);
     buildInput();
-    buildScreens(config);
-    CountdownPrefab::build(config.game.countdownNumberCurve, config.game.countdownTextCurve);
+    UiController& screens = buildScreens(config);
+    CountdownController& countdown =
+        CountdownPrefab::build(config.game.countdownNumberCurve, config.game.countdownTextCurve);
+    screens.countdownCanvasGroup = countdown.countdownCanvasGroup;
     buildRounds(config, mainCamera);
     // The in-race display starts before the game flow, so the start screen is up when the flow builds its
     // character-select character.

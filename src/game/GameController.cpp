@@ -25,6 +25,7 @@
 #include "src/progression/CharacterStub.h"
 #include "src/progression/LeagueInfo.h"
 #include "src/progression/OnBoardingController.h"
+#include "src/progression/Ordinal.h"
 #include "src/progression/PersistableStateController.h"
 #include "src/progression/RecordValues.h"
 #include "src/progression/StartCanvas.h"
@@ -87,6 +88,18 @@ void saveRecord() {
     PersistableStateController::Instance()->Save();
 }
 
+// The race's start letter from the rotation kept in the player record, saved at once when a letter
+// was taken from it.
+char drawStartLetter() {
+    std::string& rotation = record().lettersAvailable;
+    const std::string before = rotation;
+    const char letter = CategoryController::getRandomLetter(true, rotation);
+    if (rotation != before) {
+        saveRecord();
+    }
+    return letter;
+}
+
 std::string levelText() {
     return fmt::format("Level_{0:05}", record().roundsCompleted);
 }
@@ -126,16 +139,7 @@ void setShown(engine::GameObject* object, bool shown) {
 // Small rules, kept static so that they can be checked without a scene.
 
 std::string GameController::numberToOrdinal(int number) {
-    switch (number) {
-    case 1:
-        return "1st";
-    case 2:
-        return "2nd";
-    case 3:
-        return "3rd";
-    default:
-        return fmt::format("{0}th", number);
-    }
+    return ordinal(number);
 }
 
 std::string GameController::positionToColorString(int position) {
@@ -293,7 +297,7 @@ void GameController::chooseLetterAndCategories() {
     const LeagueInfo& league = currentLeague();
     for (int draw = 0; draw < MAX_LETTER_DRAWS && static_cast<int>(categories.size()) < questionCount;
          ++draw) {
-        startLetter = CategoryController::getRandomLetter(true);
+        startLetter = drawStartLetter();
         const float lowerBound =
             NorvikUtils::On(StaticOnlineParams::DifficultyLadder) ? league.minCompletionRate : 1.0f;
         categories = CategoryController::getRandomCategories(startLetter, questionCount, lowerBound,
@@ -380,7 +384,8 @@ engine::Routine GameController::countdown() {
 
 engine::Routine GameController::shuffleLetters() {
     while (gameState != GameState::GameStarted) {
-        CountdownController::instance->setLetter(CategoryController::getRandomLetter(false));
+        std::string noRotation;
+        CountdownController::instance->setLetter(CategoryController::getRandomLetter(false, noRotation));
         co_await engine::waitForSeconds(LETTER_FLICKER_SECONDS);
     }
     CountdownController::instance->setLetter(startLetter);

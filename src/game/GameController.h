@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
 #include "src/game/GameState.h"
+#include "src/progression/PersistableState.h"
 #include "src/words/Category.h"
 
 #include <memory>
@@ -31,8 +32,8 @@ struct Round;
 class GameController : public engine::Component {
 public:
     static constexpr int START_FREE_SKIP_BOOSTER_AMOUNT = 0;
-    static constexpr int START_BEST_POSITION = 1008;
-    static constexpr int DOUBLE_REWARD_SKIP_BOOSTER_AMOUNT = 2;
+    static constexpr int START_BEST_POSITION = lanes::START_BEST_POSITION;
+    static constexpr int DOUBLE_REWARD_SKIP_BOOSTER_AMOUNT = lanes::DOUBLE_REWARD_SKIP_BOOSTER_AMOUNT;
     // Letter draws tried before a race is built with whatever categories the last draw found.
     static constexpr int MAX_LETTER_DRAWS = 16;
     // Start-screen crowd.

@@ -11,12 +11,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "src/game/GameController.h"
 #include "src/input/CircleLetter.h"
 #include "src/input/InputController.h"
 #include "src/presentation/UiController.h"
-#include "src/race/Character.h"
-#include "src/race/PlatformWall.h"
 #include "src/words/ListHelper.h"
 
 #include <algorithm>
@@ -27,26 +24,6 @@ namespace lanes {
 engine::Ref<InputLetterCircle> InputLetterCircle::instance;
 
 namespace {
-
-// The wall the player's character stands at, or nullptr.
-PlatformWall* playerWall() {
-    if (!GameController::instance || !GameController::instance->playerCharacter) {
-        return nullptr;
-    }
-    return GameController::instance->playerCharacter->currentWall.get();
-}
-
-engine::Color playerColor(engine::Color fallback) {
-    GameController* game = GameController::instance.get();
-    if (game == nullptr) {
-        return fallback;
-    }
-    const int index = game->userPlayerIndex;
-    if (index < 0 || index >= static_cast<int>(game->playerColors.size())) {
-        return fallback;
-    }
-    return game->playerColors[static_cast<std::size_t>(index)];
-}
 
 void destroyObject(engine::Component* component) {
     if (component != nullptr) {
@@ -94,7 +71,9 @@ void InputLetterCircle::initialize(std::string word) {
         disc.initialize(letters[static_cast<std::size_t>(i)], diameter);
         circleLetters.emplace_back(disc);
     }
-    selectedColor = playerColor(selectedColor);
+    if (playerColor) {
+        selectedColor = playerColor().value_or(selectedColor);
+    }
 }
 
 void InputLetterCircle::hideAndClear() {
@@ -165,8 +144,8 @@ void InputLetterCircle::updateWord() {
         }
     }
     currentWord = engine::Utf8::encode(letters);
-    if (PlatformWall* wall = playerWall()) {
-        wall->displayInputText(currentWord);
+    if (onWordChanged) {
+        onWordChanged(currentWord);
     }
     if (UiController::instance) {
         UiController::instance->showBonusText(static_cast<int>(letters.size()) - 1);
@@ -222,13 +201,12 @@ void InputLetterCircle::update() {
 }
 
 void InputLetterCircle::release() {
-    PlatformWall* wall = playerWall();
-    if (wall == nullptr) {
+    if (!isAtWall || !isAtWall()) {
         return;
     }
-    if (!selectedLetters.empty()) {
-        // An accepted answer clears the whole circle from inside validate.
-        wall->validate(currentWord);
+    if (!selectedLetters.empty() && onWordSubmitted) {
+        // An accepted answer clears the whole circle from inside the wall's check.
+        onWordSubmitted(currentWord);
     }
     clearSelection();
 }

@@ -7,6 +7,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,16 @@ public:
     bool randomizeAllowed = true;
     // The letters of selectedLetters joined in order (UTF-8).
     std::string currentWord;
+
+    // The wall the player stands at, connected by the scene builder; each may be left empty.
+    // Whether the player's character stands at a wall (no: a lifted finger changes nothing).
+    std::function<bool()> isAtWall;
+    // The swiped word changed: the wall shows it.
+    std::function<void(const std::string&)> onWordChanged;
+    // A swipe with letters ended: the wall checks the word.
+    std::function<void(const std::string&)> onWordSubmitted;
+    // The player's racer colour, if the race has one for the player.
+    std::function<std::optional<engine::Color>()> playerColor;
 
     // Lays out one disc per character of `word` (shuffled, spaces and signs included) around the
     // circle and shows it.

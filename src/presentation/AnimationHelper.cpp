@@ -1,5 +1,6 @@
 #include "src/presentation/AnimationHelper.h"
 
+#include "engine/anim/Tween.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -23,16 +24,6 @@ using engine::Vec3;
 
 namespace {
 
-// The progress added in one frame. A tween without length has no middle: it jumps past its end at
-// once instead of dividing by zero (which would leave progress undefined while time stands still).
-float progressStep(float duration, int direction) {
-    const float sign = direction < 0 ? -1.0f : 1.0f;
-    if (duration <= 0) {
-        return sign * std::numeric_limits<float>::infinity();
-    }
-    return engine::Time::deltaTime() / duration * sign;
-}
-
 // Writes `value` through `write` while the target is alive; a destroyed target counts as none.
 template <class Target, class Write> auto whileAlive(Ref<Target> target, Write write) {
     return [target, write](float v) {
@@ -46,25 +37,12 @@ template <class Target, class Write> auto whileAlive(Ref<Target> target, Write w
 
 Routine AnimationHelper::Animate(float duration, LerpFunction lerpFunction, Curve curve, float tInitialValue,
                                  int tDirection) {
-    const engine::AnimationCurve shape = curve ? std::move(*curve) : engine::AnimationCurve::linear();
-    float t = tInitialValue;
-    while (t >= 0 && t <= 1) {
-        t += progressStep(duration, tDirection);
-        lerpFunction(shape.evaluate(engine::Mathf::clamp01(t)));
-        co_await engine::nextFrame();
-    }
-    lerpFunction(shape.evaluate(t < 0 ? 0.0f : 1.0f));
+    return engine::Tween::run(duration, std::move(lerpFunction), std::move(curve), tInitialValue, tDirection);
 }
 
 Routine AnimationHelper::AnimateLocalPosition(float duration, Ref<Transform> transform, Vec3 startPos,
                                               Vec3 endPos, Curve curve) {
-    const Vec3 difference = endPos - startPos;
-    return Animate(duration,
-                   whileAlive(transform,
-                              [startPos, difference](Transform& target, float v) {
-                                  target.setLocalPosition(startPos + difference * v);
-                              }),
-                   std::move(curve));
+    return engine::Tween::localPosition(duration, std::move(transform), startPos, endPos, std::move(curve));
 }
 
 Routine AnimationHelper::AnimateGlobalPosition(float duration, Ref<Transform> transform, Vec3 startPos,
@@ -91,24 +69,13 @@ Routine AnimationHelper::AnimateAnchoredPosition(float duration, Ref<engine::Rec
 
 Routine AnimationHelper::AnimateLocalScale(float duration, Ref<Transform> transform, Vec3 startScale,
                                            Vec3 endScale, Curve curve) {
-    const Vec3 difference = endScale - startScale;
-    return Animate(duration,
-                   whileAlive(transform,
-                              [startScale, difference](Transform& target, float v) {
-                                  target.setLocalScale(startScale + difference * v);
-                              }),
-                   std::move(curve));
+    return engine::Tween::localScale(duration, std::move(transform), startScale, endScale, std::move(curve));
 }
 
 Routine AnimationHelper::AnimateLocalEulerAngles(float duration, Ref<Transform> transform, Vec3 startAngle,
                                                  Vec3 endAngle, Curve curve) {
-    const Vec3 difference = endAngle - startAngle;
-    return Animate(duration,
-                   whileAlive(transform,
-                              [startAngle, difference](Transform& target, float v) {
-                                  target.setLocalEulerAngles(startAngle + difference * v);
-                              }),
-                   std::move(curve));
+    return engine::Tween::localEulerAngles(duration, std::move(transform), startAngle, endAngle,
+                                           std::move(curve));
 }
 
 Routine AnimationHelper::AnimateGlobalEulerAngles(float duration, Ref<Transform> transform, Vec3 startAngle,

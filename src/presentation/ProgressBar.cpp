@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "src/race/PositionIndicator.h"
+#include "src/presentation/PositionIndicator.h"
 
 namespace lanes {
 

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "src/game/GameController.h"
 #include "src/progression/PersistableStateController.h"
 #include "src/progression/RecordValues.h"
 #include "src/services/EventLogger.h"
@@ -33,10 +32,15 @@ void SkipGateButton::Initialize(std::string initPlacementName, std::function<voi
     skipAction = std::move(initSkipAction);
     if (videoButton) {
         // The opponents wait while the player watches; both outcomes let them go on.
-        videoButton->onVideoRequested = [] {
-            if (GameController::instance) {
-                GameController::instance->pauseAiCharacters();
+        engine::Ref<SkipGateButton> self(this);
+        videoButton->onVideoRequested = [self] {
+            if (self && self->onVideoRequested) {
+                self->onVideoRequested();
             }
+        };
+        videoButton->roundsCompleted = [] {
+            const lanes::PersistableState* state = record();
+            return state ? state->roundsCompleted : 0;
         };
         videoButton->Initialize(std::move(initPlacementName), skipAction, std::move(failedSkipAction),
                                 nullptr, AD_EVENT, true);

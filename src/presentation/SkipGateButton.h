@@ -31,6 +31,9 @@ public:
     engine::Ref<engine::GameObject> counterOverlay;
     // What a successful skip does.
     std::function<void()> skipAction;
+    // A press asks for the video: the game flow pauses the opponents until its outcome. Connected by
+    // the scene builder.
+    std::function<void()> onVideoRequested;
 
     // Binds the video button to `initPlacementName` with `skipAction` on success and
     // `failedSkipAction` on failure, and the booster button to spending a booster.

@@ -12,16 +12,14 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "src/game/CountdownController.h"
-#include "src/game/GameController.h"
 #include "src/presentation/AnimateToPosition.h"
 #include "src/presentation/AnimationHelper.h"
 #include "src/presentation/ProgressBar.h"
 #include "src/presentation/SkipGateButton.h"
 #include "src/progression/CharacterLockPivot.h"
+#include "src/progression/Ordinal.h"
+#include "src/progression/PersistableState.h"
 #include "src/progression/StartCanvas.h"
-#include "src/race/Character.h"
-#include "src/race/PlatformWall.h"
 #include "src/services/AdsPlacements.h"
 #include "src/services/NorvikAnalyticsManager.h"
 #include "src/services/WatchVideoButton.h"
@@ -57,25 +55,6 @@ engine::Ref<engine::Transform> transformOf(const engine::Ref<engine::Text>& text
 float pingPongTwice(float p) {
     const float folded = p <= 0.5f ? p : 1.0f - p;
     return 2 * folded;
-}
-
-void resumeOpponents() {
-    if (GameController::instance) {
-        GameController::instance->resumeAiCharacters();
-    }
-}
-
-// A tap on a button takes the keyboard focus from the wall's answer field; when the player comes
-// back to the wall (a skip that did not happen, the exit box cancelled) the field takes it again,
-// since the wall's screen in the scene cannot be tapped.
-void refocusAnswerField() {
-    if (!GameController::instance) {
-        return;
-    }
-    const engine::Ref<Character>& player = GameController::instance->playerCharacter;
-    if (player && player->currentWall) {
-        player->currentWall->selectInputField();
-    }
 }
 
 // A copy of `source` holding one character, centred, on the same parent.
@@ -123,22 +102,43 @@ void UiController::start() {
     bindVideoButtons();
 }
 
+void UiController::refocusAnswerField() {
+    if (onAnswerFieldRefocused) {
+        onAnswerFieldRefocused();
+    }
+}
+
 void UiController::bindVideoButtons() {
+    engine::Ref<UiController> self(this);
+    // A video is asked for under the placement its analytics name stands for on this screen.
+    auto placementOfAdEvent = [self](const std::string& name) {
+        return self ? self->GetAdEvent(name) : std::optional<std::string>(name);
+    };
     if (skipGateButton) {
+        if (skipGateButton->videoButton) {
+            skipGateButton->videoButton->placementOfAdEvent = placementOfAdEvent;
+        }
         skipGateButton->Initialize(
             AdsPlacements::SKIP_THE_GATE(),
-            [] {
-                if (GameController::instance) {
-                    GameController::instance->successfullySkippedGate();
+            [self] {
+                if (self && self->onGateSkipped) {
+                    self->onGateSkipped();
                 }
-                resumeOpponents();
+                if (self && self->onOpponentsResumed) {
+                    self->onOpponentsResumed();
+                }
             },
-            [] {
-                resumeOpponents();
-                refocusAnswerField();
+            [self] {
+                if (self && self->onOpponentsResumed) {
+                    self->onOpponentsResumed();
+                }
+                if (self) {
+                    self->refocusAnswerField();
+                }
             });
     }
     if (characterLockPivot && characterLockPivot->watchVideoButton) {
+        characterLockPivot->watchVideoButton->placementOfAdEvent = placementOfAdEvent;
         engine::Ref<CharacterLockPivot> pivot = characterLockPivot;
         characterLockPivot->watchVideoButton->Initialize(
             AdsPlacements::ONE_TIME_OFFER(),
@@ -229,7 +229,7 @@ void UiController::setRoundNumber(int roundNumber) {
 
 void UiController::setEliminatedPositionText(int bestPosition) {
     if (endPositionText) {
-        endPositionText->text = GameController::numberToOrdinal(bestPosition);
+        endPositionText->text = ordinal(bestPosition);
     }
 }
 
@@ -423,13 +423,7 @@ std::optional<std::string> UiController::GetAdEvent(const std::string& _adEvent)
 
 // Results.
 
-void UiController::createEndCard(Character& character, int letterCount) {
-    EndCard card;
-    card.character = character;
-    card.position = character.finalPosition;
-    card.playerName = character.nameText ? character.nameText->text : character.name();
-    card.letterCount = letterCount;
-    card.isUser = character.isUser;
+void UiController::createEndCard(EndCard card) {
     endCards.push_back(std::move(card));
 }
 
@@ -447,12 +441,11 @@ void UiController::setRewardButtonsText(int diamondReward) {
         diamondsReceivedModifiedText->text = std::to_string(diamondReward * 3);
     }
     if (rewardedAdMultiplierText) {
-        const int multiplier = GameController::instance ? GameController::instance->rewardedAdMultiplier : 3;
+        const int multiplier = rewardedAdMultiplier ? rewardedAdMultiplier() : 3;
         rewardedAdMultiplierText->text = fmt::format("X{0}", multiplier);
     }
     if (skipBoostersOnClaimButtonText) {
-        skipBoostersOnClaimButtonText->text =
-            fmt::format("+{0}x", GameController::DOUBLE_REWARD_SKIP_BOOSTER_AMOUNT);
+        skipBoostersOnClaimButtonText->text = fmt::format("+{0}x", DOUBLE_REWARD_SKIP_BOOSTER_AMOUNT);
     }
 }
 
@@ -469,8 +462,8 @@ void UiController::cleanUp() {
     resetLetterCount();
     showCanvas(continueCanvasGroup, true, false);
     showCanvas(exitBox, false, false);
-    if (CountdownController::instance && CountdownController::instance->countdownCanvasGroup) {
-        CountdownController::instance->countdownCanvasGroup->gameObject().setActive(true);
+    if (countdownCanvasGroup) {
+        countdownCanvasGroup->gameObject().setActive(true);
     }
 }
 

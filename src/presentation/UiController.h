@@ -5,6 +5,7 @@
 #include "engine/core/Routine.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +21,6 @@ class Transform;
 
 namespace lanes {
 
-class Character;
 class CharacterLockPivot;
 class DiamondAnimator;
 class DiamondBar;
@@ -47,7 +47,8 @@ public:
 
     // One racer's result as it crossed the finish line, kept for the result cards.
     struct EndCard {
-        engine::Ref<Character> character;
+        // The racer's object.
+        engine::Ref<engine::GameObject> character;
         int position = 0;
         std::string playerName;
         int letterCount = 0;
@@ -96,6 +97,18 @@ public:
     engine::Ref<DiamondAnimator> diamondAnimator;
     engine::Ref<CharacterLockPivot> characterLockPivot;
     engine::Ref<engine::Button> exitButton;
+    // Shown again by cleanUp for the next round's countdown.
+    engine::Ref<engine::CanvasGroup> countdownCanvasGroup;
+
+    // The game flow above the screens, connected by the scene builder; each may be left empty.
+    // A skip of the wall was paid for (booster or video): the wall opens.
+    std::function<void()> onGateSkipped;
+    // The skip offer is over, paid or not: the opponents run on.
+    std::function<void()> onOpponentsResumed;
+    // A tap on a button took the keyboard focus from the wall's answer field; the field takes it back.
+    std::function<void()> onAnswerFieldRefocused;
+    // The video's multiplier of the reward (3 when not connected).
+    std::function<int()> rewardedAdMultiplier;
 
     std::array<std::string, 6> positiveFeedbackTexts{"Awesome", "Nice",      "Cool",
                                                      "Great",   "Well Done", "Perfect"};
@@ -124,7 +137,7 @@ public:
     // Reveals the skip-wall offer at the wall the player has reached.
     void showSkipButton();
     // Takes a racer's result at the finish line; the player's is remembered as userEndCard.
-    void createEndCard(Character& character, int letterCount);
+    void createEndCard(EndCard card);
     // The player's result of the current round, if it has crossed the line.
     const EndCard* userEndCard() const;
     // Labels the reward buttons for `diamondReward`: the plain amount, three times it, the video's
@@ -146,6 +159,7 @@ public:
 
 private:
     void resetLetterCount();
+    void refocusAnswerField();
     void bindVideoButtons();
     engine::Routine fadeCanvas(engine::Ref<engine::CanvasGroup> canvasGroup, bool show);
     engine::Routine flyLetters(std::string word);

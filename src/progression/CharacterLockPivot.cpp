@@ -4,8 +4,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "src/game/GameController.h"
-#include "src/presentation/DiamondBar.h"
 #include "src/progression/CharacterStub.h"
 #include "src/progression/PersistableStateController.h"
 #include "src/services/EventLogger.h"
@@ -31,12 +29,6 @@ void unlock(PersistableState& state, const std::string& key) {
     if (std::find(state.unlockedCharacters.begin(), state.unlockedCharacters.end(), key) ==
         state.unlockedCharacters.end()) {
         state.unlockedCharacters.push_back(key);
-    }
-}
-
-void selectShownSkin() {
-    if (GameController::instance) {
-        GameController::instance->changeCharacter(0);
     }
 }
 
@@ -106,9 +98,11 @@ void CharacterLockPivot::buySkin() {
     records->Save();
     canBuy = false;
 
-    selectShownSkin();
-    if (diamondBar) {
-        diamondBar->Wobble();
+    if (onSkinUnlocked) {
+        onSkinUnlocked();
+    }
+    if (onDiamondsSpent) {
+        onDiamondsSpent();
     }
     NorvikAnalyticsManager::Instance().AppOperation("SDiamondSkin", "MainPage", "Purchased", "", "");
 }
@@ -123,7 +117,9 @@ void CharacterLockPivot::claimVideoSkin() {
     unlock(records->PersistableState(), key);
     // Saved here too: the unlock was paid for with a video and must survive even if nothing selects it.
     records->Save();
-    selectShownSkin();
+    if (onSkinUnlocked) {
+        onSkinUnlocked();
+    }
 }
 
 } // namespace lanes

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/race/LevelTheme.h"
+#include "src/progression/LevelTheme.h"
 
 #include <fmt/format.h>
 #include <string>

@@ -9,6 +9,9 @@ namespace lanes {
 // The best position of a fresh record: "no best position yet". The game flow's START_BEST_POSITION
 // is this same value.
 inline constexpr std::int32_t START_BEST_POSITION = 1008;
+// The skip boosters that claiming a doubled reward adds to the record. The game flow's
+// DOUBLE_REWARD_SKIP_BOOSTER_AMOUNT is this same value.
+inline constexpr std::int32_t DOUBLE_REWARD_SKIP_BOOSTER_AMOUNT = 2;
 
 // All of the player's progress, stored as one compact JSON object whose keys are these field names
 // in this order. Plain data: the game changes the fields in place and asks

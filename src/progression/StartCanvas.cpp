@@ -6,12 +6,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "src/game/GameController.h"
-#include "src/presentation/UiController.h"
 #include "src/progression/LeagueUnlockBox.h"
+#include "src/progression/Ordinal.h"
 #include "src/progression/PersistableStateController.h"
 #include "src/progression/RecordValues.h"
-#include "src/race/ThemeController.h"
 #include "src/services/EventLogger.h"
 
 #include <algorithm>
@@ -25,11 +23,12 @@ lanes::PersistableState& record() {
     return PersistableStateController::Instance()->PersistableState();
 }
 
-int& selectedLeague() {
-    return GameController::instance->currentLeagueIndex;
-}
-
 } // namespace
+
+int& StartCanvas::selectedLeague() const {
+    // The selection is the game flow's: it plays the league selected here. A screen on its own keeps it.
+    return selectedLeagueIndex ? selectedLeagueIndex() : ownSelectedLeague;
+}
 
 void StartCanvas::awake() {
     leagueIconStartSize = leagueIcon->transform().localScale();
@@ -42,7 +41,7 @@ void StartCanvas::awake() {
 }
 
 std::string StartCanvas::bestPositionTextFor(int position) {
-    return "Best: " + GameController::numberToOrdinal(position);
+    return "Best: " + ordinal(position);
 }
 
 const LeagueInfo& StartCanvas::currentLeague() const {
@@ -59,8 +58,8 @@ void StartCanvas::selectHighestUnlockedLeague() {
 }
 
 void StartCanvas::show() {
-    if (UiController::instance) {
-        UiController::instance->showCanvas(canvasGroup, true, false);
+    if (showCanvas) {
+        showCanvas(canvasGroup, true, false);
     } else {
         // Without the in-race display (tests, tools) the screen shows its own panel.
         canvasGroup->gameObject().setActive(true);
@@ -94,7 +93,7 @@ void StartCanvas::unlockNewLeagueIfPossible() {
     if (state.tournamentIndex < static_cast<int>(leagueInfoList.size())) {
         leagueUnlockBox->showBox(leagueInfoList[static_cast<std::size_t>(state.tournamentIndex)]);
     }
-    state.bestPosition = GameController::START_BEST_POSITION;
+    state.bestPosition = START_BEST_POSITION;
     state.hasNotificationOnStart = true;
     PersistableStateController::Instance()->Save();
 }
@@ -115,11 +114,11 @@ void StartCanvas::updateLeaguePivot() {
     bestPositionText->text = bestPositionTextFor(best);
     leagueBestPositionText->text = bestPositionTextFor(best);
 
-    const bool notify = GameController::instance->isOnHighestUnlockedLeague() && state.hasNotificationOnStart;
+    const bool notify = index == state.tournamentIndex && state.hasNotificationOnStart;
     startNotification->setActive(notify);
 
-    if (ThemeController::instance) {
-        ThemeController::instance->setTheme(league.levelTheme);
+    if (onLeagueThemeShown) {
+        onLeagueThemeShown(league.levelTheme);
     }
 }
 

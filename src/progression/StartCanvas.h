@@ -5,6 +5,7 @@
 #include "engine/math/Vec.h"
 #include "src/progression/LeagueInfo.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,8 @@ class LeagueUnlockBox;
 
 // The start screen's league panel: the selected league with its best position, arrows to page back
 // through the unlocked leagues, the new-league announcement and the start button's notification.
-// The selected league itself is the game flow's currentLeagueIndex; the highest unlocked one is the
-// player record's tournamentIndex.
+// The selected league itself is the game flow's currentLeagueIndex (reached through
+// selectedLeagueIndex); the highest unlocked one is the player record's tournamentIndex.
 class StartCanvas : public engine::Component {
 public:
     engine::Ref<engine::CanvasGroup> canvasGroup;
@@ -44,6 +45,13 @@ public:
     // The icon's local scale when the screen woke.
     engine::Vec3 leagueIconStartSize{1, 1, 1};
 
+    // Connected by the scene builder. The selected league: the game flow's currentLeagueIndex.
+    std::function<int&()> selectedLeagueIndex;
+    // Shows a panel as the screens do (without it the screen shows its own panel at once).
+    std::function<void(engine::Ref<engine::CanvasGroup>, bool show, bool animated)> showCanvas;
+    // The selected league's level theme is shown: the track takes it.
+    std::function<void(LevelTheme)> onLeagueThemeShown;
+
     // The selected league.
     const LeagueInfo& currentLeague() const;
     // Shows the start screen: selects the highest unlocked league, unlocks the next one after a
@@ -60,10 +68,13 @@ public:
     void awake() override;
 
 private:
+    int& selectedLeague() const;
     int highestSelectableLeague() const;
     void selectHighestUnlockedLeague();
     void unlockNewLeagueIfPossible();
     void updateLeaguePivot();
+
+    mutable int ownSelectedLeague = 0;
 };
 
 } // namespace lanes

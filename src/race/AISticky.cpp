@@ -2,8 +2,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "src/game/GameController.h"
 #include "src/race/Character.h"
+#include "src/race/RaceContext.h"
 
 namespace lanes {
 
@@ -40,10 +40,8 @@ void AISticky::tryStartAnswering() {
 }
 
 float AISticky::playerProgress() const {
-    if (!GameController::instance || !GameController::instance->playerCharacter) {
-        return 0;
-    }
-    return GameController::instance->playerCharacter->currentProgress();
+    const Character* player = RaceContext::player();
+    return player != nullptr ? player->currentProgress() : 0;
 }
 
 } // namespace lanes

@@ -6,8 +6,8 @@
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
-#include "src/game/RoundController.h"
 #include "src/presentation/AnimationHelper.h"
+#include "src/race/RaceContext.h"
 
 #include <glm/common.hpp>
 
@@ -64,7 +64,7 @@ void CameraController::returnToDefault() {
 }
 
 void CameraController::lookAtCharacterFront() {
-    const bool lastRound = RoundController::instance && RoundController::instance->isLastRound();
+    const bool lastRound = RaceContext::lastRound();
     setTarget(lastRound ? FRONT_POSITION_LAST_ROUND : FRONT_POSITION, FRONT_ANGLES, FRONT_FOV,
               defaultShadowDistance);
     startCoroutine(transition(FRONT_SECONDS));

@@ -7,9 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
-#include "src/game/GameController.h"
-#include "src/game/RoundController.h"
 #include "src/presentation/AnimationHelper.h"
+#include "src/presentation/PositionIndicator.h"
 #include "src/presentation/ProgressBar.h"
 #include "src/presentation/SkipGateButton.h"
 #include "src/presentation/SoundController.h"
@@ -22,7 +21,7 @@
 #include "src/race/CameraController.h"
 #include "src/race/LevelBuilder.h"
 #include "src/race/PlatformWall.h"
-#include "src/race/PositionIndicator.h"
+#include "src/race/RaceContext.h"
 #include "src/services/EventLogger.h"
 
 #include <fmt/format.h>
@@ -191,7 +190,7 @@ void Character::wallCompleted() {
 }
 
 void Character::reportPlayerWallCompleted() {
-    const int roundNumber = RoundController::instance ? RoundController::instance->currentRoundNumber : 0;
+    const int roundNumber = RaceContext::roundNumber();
     const int wallNumber = currentWall ? currentWall->wallNumber : 0;
     EventLogger::logCustomEvent(fmt::format("wallCompleted:{0:02}:{1:02}", roundNumber, wallNumber));
     PersistableStateController* records = PersistableStateController::Instance();
@@ -228,22 +227,17 @@ void Character::crossedFinishLine(int position) {
         clearSpeedBoost();
         return;
     }
-    if (GameController::instance) {
-        GameController::instance->setEndPosition(position);
+    // The game flow records the place and ends the race or starts the bonus stage before the pose.
+    if (RaceContext::instance) {
+        RaceContext::instance->playerFinished.emit(position, advances);
     }
     if (!advances) {
-        if (GameController::instance) {
-            GameController::instance->gameOver();
-        }
         setAnimatorTrigger("Loser");
         setAnimatorInteger("IdleStyle", 3);
         setIsMoving(false);
         playSound(&SoundDatabase::crossFinishLose);
     } else {
         // The character runs on into the bonus stage.
-        if (GameController::instance) {
-            GameController::instance->startEndGame();
-        }
         playSound(&SoundDatabase::crossFinishWin);
     }
     clearSpeedBoost();
@@ -254,7 +248,7 @@ void Character::finishedEndGame() {
     if (finalPosition > playersAdvancing()) {
         setAnimatorTrigger("Loser");
         setAnimatorInteger("IdleStyle", 3);
-    } else if (!(RoundController::instance && RoundController::instance->isLastRound())) {
+    } else if (!RaceContext::lastRound()) {
         setAnimatorTrigger("Celebrate");
         setAnimatorInteger("IdleStyle", 2);
     } else {
@@ -294,10 +288,7 @@ void Character::holdObject(engine::Transform& objectToHold, engine::Vec3 offset)
 
 int Character::playersAdvancing() {
     // Outside a round (the start screen, a test without a tournament) nobody is eliminated.
-    if (!RoundController::instance || RoundController::instance->currentRoundNumber < 1) {
-        return std::numeric_limits<int>::max();
-    }
-    return RoundController::instance->currentRound().playersAdvancing();
+    return RaceContext::advancingPlaces();
 }
 
 void Character::setAnimatorInteger(const char* name, int value) {

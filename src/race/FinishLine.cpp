@@ -6,15 +6,27 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "src/game/GameController.h"
+#include "engine/render/TextMesh.h"
 #include "src/presentation/UiController.h"
 #include "src/race/Character.h"
+#include "src/race/RaceContext.h"
 
 #include <algorithm>
 
 namespace lanes {
 
 namespace {
+
+// A racer's result card as the results screen shows it.
+UiController::EndCard endCardOf(Character& character, int letterCount) {
+    UiController::EndCard card;
+    card.character = engine::Ref<engine::GameObject>(&character.gameObject());
+    card.position = character.finalPosition;
+    card.playerName = character.nameText ? character.nameText->text : character.name();
+    card.letterCount = letterCount;
+    card.isUser = character.isUser;
+    return card;
+}
 
 int codePointCount(const std::string& text) {
     return static_cast<int>(
@@ -58,10 +70,8 @@ void FinishLine::initialize(int playerCount, float unitSize, float spacing) {
 int FinishLine::letterCountFor(const Character& character, int categoryCount) {
     if (character.isUser) {
         int letters = 0;
-        if (GameController::instance) {
-            for (const std::string& typed : GameController::instance->wordsTyped) {
-                letters += codePointCount(typed);
-            }
+        for (const std::string& typed : RaceContext::acceptedWords()) {
+            letters += codePointCount(typed);
         }
         return letters;
     }
@@ -94,11 +104,10 @@ void FinishLine::onTriggerEnter(engine::Collider& other) {
             }
         }
     }
-    int categoryCount =
-        GameController::instance ? static_cast<int>(GameController::instance->categories.size()) : 0;
+    int categoryCount = RaceContext::categories();
     int letterCount = letterCountFor(*character, categoryCount);
     if (UiController::instance) {
-        UiController::instance->createEndCard(*character, letterCount);
+        UiController::instance->createEndCard(endCardOf(*character, letterCount));
     }
 }
 

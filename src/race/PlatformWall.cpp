@@ -11,13 +11,13 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "src/game/GameController.h"
 #include "src/input/InputController.h"
 #include "src/presentation/AnimationHelper.h"
 #include "src/presentation/SoundController.h"
 #include "src/presentation/UiController.h"
 #include "src/race/Character.h"
 #include "src/race/PlatformElement.h"
+#include "src/race/RaceContext.h"
 #include "src/services/EventLogger.h"
 #include "src/words/CategoryController.h"
 
@@ -115,10 +115,8 @@ void PlatformWall::showInput() {
 }
 
 bool PlatformWall::isPlayersWall() const {
-    if (!GameController::instance || !GameController::instance->playerCharacter) {
-        return false;
-    }
-    return GameController::instance->playerCharacter->currentWall.get() == this;
+    const Character* player = RaceContext::player();
+    return player != nullptr && player->currentWall.get() == this;
 }
 
 void PlatformWall::selectInputField() {
@@ -225,8 +223,8 @@ void PlatformWall::acceptAnswer(const std::string& entry) {
         display->showPositiveFeedback();
         display->collectBonus(true);
     }
-    if (GameController::instance) {
-        GameController::instance->addTypedWord(toUpperAscii(entry));
+    if (RaceContext::instance) {
+        RaceContext::instance->wordAccepted.emit(toUpperAscii(entry));
     }
 }
 

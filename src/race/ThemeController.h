@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "src/race/LevelTheme.h"
+#include "src/progression/LevelTheme.h"
 
 namespace lanes {
 

@@ -1,14 +1,12 @@
 #include "src/services/WatchVideoButton.h"
 
+#include "engine/anim/Tween.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "src/presentation/AnimationHelper.h"
-#include "src/presentation/Spinner.h"
-#include "src/presentation/UiController.h"
-#include "src/progression/PersistableStateController.h"
 #include "src/services/NVRewardAd.h"
 #include "src/services/NorvikAnalyticsManager.h"
+#include "src/services/Spinner.h"
 
 #include <fmt/format.h>
 
@@ -22,11 +20,6 @@ constexpr const char* SKIP_AD_EVENT = "Skipquestions";
 // Names whose impression their owners report themselves.
 bool ownerReportsImpression(const std::string& adEvent) {
     return adEvent == "Skin_" || adEvent == "SkinUnlock" || adEvent == SKIP_AD_EVENT;
-}
-
-int roundsCompleted() {
-    PersistableStateController* controller = PersistableStateController::Instance();
-    return controller ? controller->PersistableState().roundsCompleted : 0;
 }
 
 } // namespace
@@ -150,12 +143,11 @@ void WatchVideoButton::onButtonPressed() {
         return;
     }
     if (adEvent == SKIP_AD_EVENT) {
-        NorvikAnalyticsManager::Instance().DesignEvent("Stage", SKIP_AD_EVENT,
-                                                       fmt::format("Level_{0:05}", roundsCompleted()));
+        NorvikAnalyticsManager::Instance().DesignEvent(
+            "Stage", SKIP_AD_EVENT, fmt::format("Level_{0:05}", roundsCompleted ? roundsCompleted() : 0));
     }
-    const std::optional<std::string> position = UiController::instance
-                                                    ? UiController::instance->GetAdEvent(adEvent)
-                                                    : std::optional<std::string>(adEvent);
+    const std::optional<std::string> position =
+        placementOfAdEvent ? placementOfAdEvent(adEvent) : std::optional<std::string>(adEvent);
     if (onVideoRequested) {
         onVideoRequested();
     }
@@ -175,16 +167,16 @@ engine::Routine WatchVideoButton::highlightLoop() {
         if (highlight) {
             engine::Ref<engine::Transform> shine(&highlight->transform());
             const engine::Vec3 start = highlightStartPosition;
-            engine::Routine sweep = AnimationHelper::AnimateLocalPosition(HIGHLIGHT_SECONDS, shine, start,
-                                                                         {-start.x, start.y, start.z},
-                                                                         engine::AnimationCurve::easeInOut());
+            engine::Routine sweep =
+                engine::Tween::localPosition(HIGHLIGHT_SECONDS, shine, start, {-start.x, start.y, start.z},
+                                             engine::AnimationCurve::easeInOut());
             co_await sweep;
             if (shine) {
                 shine->setLocalPosition(start);
             }
         }
         const engine::Vec3 angles = transform().localEulerAngles();
-        engine::Routine wobble = AnimationHelper::AnimateLocalEulerAngles(
+        engine::Routine wobble = engine::Tween::localEulerAngles(
             WOBBLE_SECONDS, engine::Ref<engine::Transform>(&transform()), angles,
             angles + engine::Vec3(0, 0, WOBBLE_DEGREES), buttonWaveCurve);
         co_await wobble;
@@ -194,8 +186,8 @@ engine::Routine WatchVideoButton::highlightLoop() {
 engine::Routine WatchVideoButton::breatheLoop() {
     while (true) {
         engine::Routine breathe =
-            AnimationHelper::AnimateLocalScale(BREATHE_SECONDS, engine::Ref<engine::Transform>(&transform()),
-                                               engine::Vec3(0), engine::Vec3(1), buttonBreatheCurve);
+            engine::Tween::localScale(BREATHE_SECONDS, engine::Ref<engine::Transform>(&transform()),
+                                      engine::Vec3(0), engine::Vec3(1), buttonBreatheCurve);
         co_await breathe;
     }
 }

@@ -8,6 +8,7 @@
 #include "src/services/IWatchVideoButtonProvider.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -54,6 +55,11 @@ public:
     // Runs as a press asks for the video, before its outcome (the skip offer pauses the opponents
     // here, and its outcomes resume them).
     std::function<void()> onVideoRequested;
+    // The position name the video is asked for under, from the analytics name (none: no name); the
+    // screens that bind the button give it, and without them the analytics name itself serves.
+    std::function<std::optional<std::string>(const std::string&)> placementOfAdEvent;
+    // The player's completed rounds, which the skip offer's analytics carry (0 when not given).
+    std::function<int()> roundsCompleted;
 
     // Binds the button: placement, outcomes, the owner that gives it its looks (itself when none is
     // given; it must be a component), the analytics name and whether it wobbles.

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "src/progression/PersistableStateController.h"
 #include "src/words/DatabaseController.h"
 #include "src/words/ListHelper.h"
 #include "src/words/StringCompare.h"
@@ -72,36 +71,26 @@ std::string upperAscii(std::string text) {
 
 } // namespace
 
-std::string CategoryController::available;
-
-char CategoryController::getRandomLetter(bool useLetterRotation) {
+char CategoryController::getRandomLetter(bool useLetterRotation, std::string& lettersAvailable) {
     const std::string forced = engine::PlayerPrefs::getString(DEBUG_START_LETTER);
     if (!forced.empty()) {
         engine::PlayerPrefs::deleteKey(DEBUG_START_LETTER);
         return forced.front();
     }
     if (useLetterRotation) {
-        return drawFromRotation();
+        return drawFromRotation(lettersAvailable);
     }
     return letters[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(letters.size())))];
 }
 
-char CategoryController::drawFromRotation() {
-    // Without a player record (tools) the rotation lives in the working copy alone.
-    PersistableStateController* record = PersistableStateController::Instance();
-    if (record != nullptr) {
-        available = record->PersistableState().lettersAvailable;
+char CategoryController::drawFromRotation(std::string& lettersAvailable) {
+    if (lettersAvailable.empty()) {
+        lettersAvailable = std::string(letters);
     }
-    if (available.empty()) {
-        available = std::string(letters);
-    }
-    const auto index = static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(available.size())));
-    const char letter = available[index];
-    available.erase(index, 1);
-    if (record != nullptr) {
-        record->PersistableState().lettersAvailable = available;
-        record->Save();
-    }
+    const auto index =
+        static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(lettersAvailable.size())));
+    const char letter = lettersAvailable[index];
+    lettersAvailable.erase(index, 1);
     return letter;
 }
 

@@ -8,22 +8,20 @@
 
 namespace lanes {
 
-// The four word decisions of a race: the start letter (from a rotation kept in the player
-// record), the categories within a completion-rate band, one example word per category, and
-// whether a typed answer is accepted, with the correction of near misses. It honours the one-shot
-// debug overrides that the console leaves in PlayerPrefs. Static, main thread only; the queries
-// go through DatabaseController::instance.
+// The four word decisions of a race: the start letter (from a rotation that the caller keeps, the
+// game in the player record), the categories within a completion-rate band, one example word per category,
+// and whether a typed answer is accepted, with the correction of near misses. It honours the one-shot debug
+// overrides that the console leaves in PlayerPrefs. Static, main thread only; the queries go through
+// DatabaseController::instance.
 class CategoryController {
 public:
     // The 21 possible start letters; Q, U, X, Y and Z never start a race.
     static constexpr std::string_view letters = "ABCDEFGHIJKLMNOPRSTVW";
 
-    // The letters still to be drawn in the current rotation (a working copy of the player record's).
-    static const std::string& lettersAvailable() { return available; }
-
-    // A pending "DEBUG_startLetter" (consumed), else with rotation the next letter of the rotation
-    // (saved to the player record at once), else a uniformly random start letter.
-    static char getRandomLetter(bool useLetterRotation);
+    // A pending "DEBUG_startLetter" (consumed), else with rotation a letter drawn at random from
+    // `lettersAvailable` and taken out of it (a spent rotation starts again with every letter), else
+    // a uniformly random start letter, leaving the rotation as it is.
+    static char getRandomLetter(bool useLetterRotation, std::string& lettersAvailable);
 
     // Made-up categories from "DEBUG_categories", or the categories of "DEBUG_categoryIds" (each
     // consumed); else up to `numOfCategories` random categories allowed with the letter whose
@@ -47,9 +45,7 @@ public:
     static int correctionThreshold(std::size_t reducedLength);
 
 private:
-    static char drawFromRotation();
-
-    static std::string available;
+    static char drawFromRotation(std::string& lettersAvailable);
 };
 
 } // namespace lanes

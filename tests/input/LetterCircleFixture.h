@@ -13,7 +13,6 @@
 #include "engine/ui/UiAutomation.h"
 #include "src/app/prefabs/LetterCirclePrefab.h"
 #include "src/app/prefabs/WallPrefab.h"
-#include "src/game/GameController.h"
 #include "src/input/CircleLetter.h"
 #include "src/input/InputController.h"
 #include "src/input/InputLetterCircle.h"
@@ -22,8 +21,10 @@
 #include "src/race/PlatformWall.h"
 #include "src/words/ListHelper.h"
 #include "tests/presentation/SceneFixture.h"
+#include "tests/race/TestTournament.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,19 +48,24 @@ protected:
 
         PersistableStateController::resetForTests();
         PersistableStateController::Create();
-        // The game flow stays asleep: the wall and the circle use its fields and its accepted words.
-        engine::GameObject& flow = engine::GameObject::create("GameController");
-        flow.setActive(false);
-        game = &flow.addComponent<GameController>();
-        GameController::instance = game;
+        // The game flow keeps the accepted words; the circle reaches the wall the player stands at as the
+        // scene builder connects it.
+        game = &tournament;
+        tournament.connect();
         input = &engine::GameObject::create("InputController").addComponent<InputController>();
-        game->playerColors = {engine::Color::white(), PLAYER_COLOR, engine::Color::black()};
-        game->userPlayerIndex = 1;
         circle = &LetterCirclePrefab::build();
+        circle->isAtWall = [this] { return static_cast<bool>(player->currentWall); };
+        circle->onWordChanged = [this](const std::string& word) {
+            if (player->currentWall) {
+                player->currentWall->displayInputText(word);
+            }
+        };
+        circle->onWordSubmitted = [this](const std::string& word) { player->currentWall->validate(word); };
+        circle->playerColor = [] { return std::optional<engine::Color>(PLAYER_COLOR); };
 
         player = &engine::GameObject::create("Player").addComponent<Character>();
         player->isUser = true;
-        game->playerCharacter = player;
+        tournament.player = player;
         wall = &WallPrefab::build(nullptr);
         auto material = engine::Material::create("Lane", engine::ShaderKind::Standard, PLAYER_COLOR);
         wall->initialize(Category{-1, "Fruits", "", "fruits"}, 'B', material, "BANANA", 1, PLAYER_COLOR);
@@ -130,7 +136,8 @@ protected:
         letter.OnPointerEnter(data);
     }
 
-    GameController* game = nullptr;
+    TestTournament tournament;
+    TestTournament* game = nullptr;
     InputController* input = nullptr;
     InputLetterCircle* circle = nullptr;
     Character* player = nullptr;

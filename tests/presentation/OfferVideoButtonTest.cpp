@@ -3,7 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "src/presentation/Spinner.h"
+#include "src/services/Spinner.h"
 #include "src/services/WatchVideoButton.h"
 #include "tests/presentation/UiFixture.h"
 

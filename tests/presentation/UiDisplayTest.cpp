@@ -7,10 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/presentation/AnimateToPosition.h"
+#include "src/presentation/PositionIndicator.h"
 #include "src/presentation/ProgressBar.h"
 #include "src/presentation/SkipGateButton.h"
-#include "src/race/Character.h"
-#include "src/race/PositionIndicator.h"
 #include "tests/presentation/UiFixture.h"
 
 #include <gmock/gmock.h>
@@ -258,16 +257,12 @@ TEST_F(UiDisplayTest, CheckpointsDivideTheBarEquallyAndOpponentMarkersSitSmaller
 
 TEST_F(UiDisplayTest, ResultsAreKeptPerRacerAndCleanUpResetsTheRound) {
     engine::GameObject& racer = engine::GameObject::create("Racer");
-    auto& character = racer.addComponent<Character>();
-    character.nameText = &racer.addComponent<engine::TextMesh>();
-    character.nameText->text = "You";
-    character.isUser = true;
-    character.finalPosition = 2;
     ui().progressBar->initialize(4);
     ui().progressBar->addPositionIndicator(engine::Color::white(), true);
     ui().updateLetterList(9);
 
-    ui().createEndCard(character, 9);
+    ui().createEndCard(
+        {.character = &racer, .position = 2, .playerName = "You", .letterCount = 9, .isUser = true});
     ASSERT_NE(ui().userEndCard(), nullptr);
     EXPECT_EQ(ui().userEndCard()->position, 2);
     EXPECT_EQ(ui().userEndCard()->playerName, "You");

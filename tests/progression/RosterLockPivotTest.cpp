@@ -3,7 +3,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "src/presentation/DiamondBar.h"
 #include "src/progression/CharacterDatabase.h"
 #include "src/progression/CharacterLockPivot.h"
 #include "src/progression/PersistableStateController.h"
@@ -28,7 +27,7 @@ CharacterStub skin(const std::string& key, CharacterUnlockType type, int price =
 }
 
 // The lock panel as the start screen has it: price, buy button with its dimming overlay, the video
-// button bound to the panel's video claim, and a diamond bar.
+// button bound to the panel's video claim, and a diamond bar told of each payment.
 class RosterLockPivotTest : public SceneFixture {
 protected:
     void SetUp() override {
@@ -49,11 +48,8 @@ protected:
             "GliderRV", [this] { pivot->claimVideoSkin(); }, [] {}, nullptr, "SkinUnlock");
         pivot->watchVideoButton = &video;
 
-        engine::RectTransform& barRoot = engine::RectTransform::create("Diamond Bar", nullptr);
-        bar = &barRoot.gameObject().addComponent<DiamondBar>();
-        bar->pivot = &barRoot;
-        bar->diamondLabel = &child(barRoot, "Label").addComponent<engine::Text>();
-        pivot->diamondBar = bar;
+        // The diamond bar above this layer shows the balance it finds when told of the payment.
+        pivot->onDiamondsSpent = [this] { balanceShownByBar = std::to_string(record().diamonds); };
         root.gameObject().setActive(true);
         pivot->hideLockPivot();
     }
@@ -83,7 +79,7 @@ protected:
 
     std::shared_ptr<RecordingAnalyticsBackend> analytics = std::make_shared<RecordingAnalyticsBackend>();
     CharacterLockPivot* pivot = nullptr;
-    DiamondBar* bar = nullptr;
+    std::string balanceShownByBar;
 };
 
 TEST_F(RosterLockPivotTest, ADiamondSkinShowsItsPriceAndDimsTheBuyButtonWhenUnaffordable) {
@@ -120,7 +116,7 @@ TEST_F(RosterLockPivotTest, BuyingWithExactlyThePriceUnlocksTheSkinAndLeavesNoDi
     EXPECT_TRUE(std::any_of(publisher.begin(), publisher.end(),
                             [](const AnalyticsEvent& event) { return event.event == "App_Operation"; }));
     // The bar shows the new balance as soon as its wobble starts.
-    EXPECT_EQ(bar->diamondLabel->text, "0");
+    EXPECT_EQ(balanceShownByBar, "0");
 
     // A second press of the same frame cannot buy it twice.
     record().diamonds = 500;

@@ -72,7 +72,7 @@ TEST_F(CameraTest, TheFinishViewTurnsToTheFrontOverFiveSecondsAndRisesInTheLastR
     expectPose({2.09f, 2.86f, 5.54f}, CameraController::FRONT_ANGLES, 80,
                engine::RenderSettings::DEFAULT_SHADOW_DISTANCE);
 
-    rounds->currentRoundNumber = 2; // the last
+    tournament.currentRoundNumber = 2; // the last
     cameraController->parentToCharacter(player->transform());
     cameraController->lookAtCharacterFront();
     runFor(5.05f);

@@ -7,14 +7,13 @@
 #include "engine/ui/RectTransform.h"
 #include "src/app/prefabs/CharacterPrefab.h"
 #include "src/app/prefabs/SkinModels.h"
-#include "src/game/GameController.h"
-#include "src/game/RoundController.h"
+#include "src/presentation/PositionIndicator.h"
 #include "src/progression/PersistableStateController.h"
 #include "src/race/CameraController.h"
 #include "src/race/Character.h"
-#include "src/race/PositionIndicator.h"
 #include "src/services/AnalyticsBackends.h"
 #include "src/services/RecordingAnalyticsBackend.h"
+#include "tests/race/TestTournament.h"
 #include "tests/race/TrackFixture.h"
 
 #include <functional>
@@ -24,7 +23,7 @@
 namespace lanes::testing {
 
 // The track fixture with what racers lean on: the player record, a recording analytics back end,
-// the main camera with its controller and a tournament in its first round.
+// the main camera with its controller and a tournament in its first round (of two).
 class CharacterFixture : public TrackFixture {
 protected:
     static constexpr float FRAME = 1.0f / 60;
@@ -41,14 +40,7 @@ protected:
         camera = &cameraObject.addComponent<engine::Camera>();
         cameraController = &cameraObject.addComponent<CameraController>();
 
-        // Only the tournament's rounds matter here, not its banner: the controller stays asleep.
-        engine::GameObject& tournament = engine::GameObject::create("Rounds");
-        tournament.setActive(false);
-        rounds = &tournament.addComponent<RoundController>();
-        RoundController::instance = engine::Ref<RoundController>(rounds);
-        rounds->rounds = {Round{30, 60, 5, 2}, Round{5, 5, 5, 4}};
-        rounds->roundsB = rounds->rounds;
-        rounds->currentRoundNumber = 1;
+        tournament.connect();
 
         engine::RectTransform& canvas = engine::RectTransform::create("Progress Canvas", nullptr);
         progressTrack = &engine::RectTransform::create("Track", &canvas.transform());
@@ -77,16 +69,8 @@ protected:
         return character;
     }
 
-    // A game controller around `player` that stays asleep: the racers read and call no more of it than
-    // its fields and the result operations.
-    GameController& useGame(Character& player) {
-        engine::GameObject& holder = engine::GameObject::create("Game");
-        holder.setActive(false);
-        auto& game = holder.addComponent<GameController>();
-        game.playerCharacter = engine::Ref<Character>(player);
-        GameController::instance = engine::Ref<GameController>(game);
-        return game;
-    }
+    // The tournament's player is `player`.
+    void useGame(Character& player) { tournament.player = &player; }
 
     // Runs frames until `done` holds or `seconds` of game time have passed; true when it held.
     static bool runUntil(const std::function<bool()>& done, float seconds) {
@@ -111,7 +95,7 @@ protected:
     std::shared_ptr<RecordingAnalyticsBackend> analytics = std::make_shared<RecordingAnalyticsBackend>();
     engine::Camera* camera = nullptr;
     CameraController* cameraController = nullptr;
-    RoundController* rounds = nullptr;
+    TestTournament tournament;
     engine::RectTransform* progressTrack = nullptr;
 };
 

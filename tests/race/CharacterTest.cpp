@@ -159,8 +159,7 @@ TEST_F(CharacterTest, ThePlayersMarkerGoesAtTheFirstWallAndWallsCountInTheRecord
 
 TEST_F(CharacterTest, PositionsFollowTheOrderInWhichRacersTouchTheOneFinishLine) {
     // Five lanes without walls; the racers differ only in speed, so the fastest touches first.
-    rounds->rounds = {Round{30, 60, 5, 2}};
-    rounds->roundsB = rounds->rounds;
+    tournament.advancingPerRound = {3};
     std::vector<Character*> racers;
     for (int lane = 0; lane < 5; ++lane) {
         engine::Transform& root = builder->buildPlatform(lane, engine::Color::white(), {}, 'B', {});
@@ -207,6 +206,9 @@ TEST_P(CharacterPlayerFinishTest, TheLastAdvancingPlaceRunsOnIntoTheBonusStageAn
     runFor(0.5f);
     player.crossedFinishLine(c.position);
 
+    ASSERT_TRUE(tournament.playerFinish) << "the game flow hears the player's finish";
+    EXPECT_EQ(tournament.playerFinish->position, c.position);
+    EXPECT_EQ(tournament.playerFinish->advances, c.advances);
     EXPECT_EQ(player.finalPosition, c.position);
     EXPECT_EQ(player.isMoving(), c.advances);
     EXPECT_EQ(triggers(player, "Loser"), c.advances ? 0 : 1);
@@ -294,7 +296,7 @@ class CharacterEndGamePoseTest : public CharacterFixture,
 
 TEST_P(CharacterEndGamePoseTest, TheBonusStageEndsInThePoseOfTheRacesResult) {
     const EndGamePoseCase pose = GetParam();
-    rounds->currentRoundNumber = pose.roundNumber;
+    tournament.currentRoundNumber = pose.roundNumber;
     Character& character = racer(nullptr);
     character.finalPosition = pose.finalPosition;
     character.startMoving();

@@ -3,7 +3,6 @@
 #include "engine/core/Transform.h"
 #include "src/app/ConfigFile.h"
 #include "src/app/prefabs/OpponentPrefabs.h"
-#include "src/game/GameController.h"
 #include "src/race/AIDatabase.h"
 #include "src/race/AIRandom.h"
 #include "src/race/AISticky.h"

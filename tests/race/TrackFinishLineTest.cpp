@@ -3,9 +3,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/ParticleSystem.h"
-#include "src/game/GameController.h"
 #include "src/race/Character.h"
 #include "src/race/FinishLine.h"
+#include "tests/race/TestTournament.h"
 #include "tests/race/TrackFixture.h"
 
 #include <algorithm>
@@ -104,10 +104,9 @@ TEST_F(TrackFinishLineTest, ThePlayerCrossingSetsOffTheConfetti) {
 }
 
 TEST_F(TrackFinishLineTest, ResultCardsCountThePlayersLettersAndMakeUpTheOpponents) {
-    engine::GameObject& controllers = engine::GameObject::create("Controllers");
-    GameController& game = controllers.addComponent<GameController>();
-    game.setEnabled(false); // registered, but without the start screen it would build
-    game.wordsTyped = {"BANANA", "BREAD BOX", "B-52"};
+    TestTournament tournament;
+    tournament.connect();
+    tournament.wordsTyped = {"BANANA", "BREAD BOX", "B-52"};
     Character& player = racer(2, true);
     EXPECT_EQ(FinishLine::letterCountFor(player, 4), 6 + 9 + 4) << "spaces and signs count";
 

@@ -9,11 +9,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/app/prefabs/WallPrefab.h"
-#include "src/game/GameController.h"
 #include "src/input/InputController.h"
 #include "src/race/Character.h"
 #include "src/race/PlatformWall.h"
 #include "tests/presentation/SceneFixture.h"
+#include "tests/race/TestTournament.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@
 
 namespace lanes::testing {
 
-// One word wall from the game's prefab, the game controller and input controller it talks to, and
+// One word wall from the game's prefab, the game flow and input controller it talks to, and
 // the player's character standing at the wall. A made-up category (negative id) accepts any answer
 // without the word data; a real id with no database loaded shows whether the data was asked.
 class WallFixture : public SceneFixture {
@@ -36,16 +36,15 @@ protected:
         engine::EngineLoop::addInputHook([] { engine::Input::beginFrame(); });
         engine::GameObject::create("EventSystem").addComponent<engine::EventSystem>();
 
+        game = &tournament;
+        tournament.connect();
         engine::GameObject& controllers = engine::GameObject::create("Controllers");
-        game = &controllers.addComponent<GameController>();
-        // Awake is enough: it registers the instance; starting would build the start screen.
-        game->setEnabled(false);
         input = &controllers.addComponent<InputController>();
         input->inputType = InputType::Keyboard;
 
         player = &engine::GameObject::create("Player").addComponent<Character>();
         player->isUser = true;
-        game->playerCharacter = player;
+        tournament.player = player;
 
         wall = &WallPrefab::build(nullptr);
         laneMaterial = engine::Material::create("Lane", engine::ShaderKind::Standard, LANE_COLOR);
@@ -111,7 +110,9 @@ protected:
         return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b) && close(a.a, b.a);
     }
 
-    GameController* game = nullptr;
+    TestTournament tournament;
+    // The game flow the wall reports to.
+    TestTournament* game = nullptr;
     InputController* input = nullptr;
     Character* player = nullptr;
     PlatformWall* wall = nullptr;

@@ -6,7 +6,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "src/progression/PersistableStateController.h"
 #include "src/words/DatabaseController.h"
 #include "src/words/ListHelper.h"
 #include "tests/words/WordsTestSupport.h"
@@ -22,8 +21,8 @@ using lanes::test::TempDir;
 
 namespace {
 
-// A scene with a DatabaseController on a hand-made, prepared database, fresh preferences and a
-// fresh player record.
+// A scene with a DatabaseController on a hand-made, prepared database and fresh preferences, and
+// no player record: the word decisions never read it.
 class CategoryControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,7 +30,6 @@ protected:
         ListHelper::seed(1234);
         engine::Paths::setDataDir(dir / "data");
         PlayerPrefs::deleteAll();
-        PersistableStateController::Create();
 
         auto database = test::emptyWordDatabase(dir / "words.db");
         service = database.get();
@@ -41,7 +39,6 @@ protected:
     }
     void TearDown() override {
         engine::SceneManager::reset();
-        PersistableStateController::resetForTests();
         PlayerPrefs::close();
     }
 
@@ -63,9 +60,6 @@ protected:
         engine::LogCapture quiet;
         WordDatabaseBuilder::prepare(*service);
     }
-    static std::string storedRotation() {
-        return PersistableStateController::Instance()->PersistableState().lettersAvailable;
-    }
 
     TempDir dir;
     DataService* service = nullptr;
@@ -84,49 +78,52 @@ std::set<int> idsOf(const std::vector<Category>& categories) {
 
 // --- Start letters ---
 
-TEST_F(CategoryControllerTest, TheRotationDrawsEveryStartLetterOnceAcrossRestarts) {
+TEST_F(CategoryControllerTest, TheRotationDrawsEveryStartLetterOnceAndThenStartsAgain) {
+    std::string rotation;
     std::string drawn;
     for (int i = 0; i < 8; ++i) {
-        drawn += CategoryController::getRandomLetter(true);
+        drawn += CategoryController::getRandomLetter(true, rotation);
     }
-    EXPECT_EQ(storedRotation().size(), 13u);
-    PersistableStateController::Create(); // the app starts again and reads the record back
+    EXPECT_EQ(rotation.size(), 13u);
+    std::string kept = rotation; // the caller keeps the rotation between races, the game in its record
     for (int i = 0; i < 13; ++i) {
-        drawn += CategoryController::getRandomLetter(true);
+        drawn += CategoryController::getRandomLetter(true, kept);
     }
-    EXPECT_EQ(storedRotation(), "") << "after the 21st draw the stored rotation is empty";
+    EXPECT_EQ(kept, "") << "after the 21st draw the rotation is empty";
 
     std::string sorted = drawn;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, std::string(CategoryController::letters));
 
-    const char next = CategoryController::getRandomLetter(true);
+    const char next = CategoryController::getRandomLetter(true, kept);
     EXPECT_NE(CategoryController::letters.find(next), std::string_view::npos);
-    EXPECT_EQ(storedRotation().size(), 20u) << "the next draw starts a new rotation with all 21 letters";
-    EXPECT_EQ(storedRotation().find(next), std::string::npos);
+    EXPECT_EQ(kept.size(), 20u) << "the next draw starts a new rotation with all 21 letters";
+    EXPECT_EQ(kept.find(next), std::string::npos);
 }
 
 TEST_F(CategoryControllerTest, ADebugStartLetterIsUsedOnceByEitherKindOfDrawAndLeavesTheRotationAlone) {
-    CategoryController::getRandomLetter(true);
-    const std::string rotation = storedRotation();
+    std::string rotation;
+    CategoryController::getRandomLetter(true, rotation);
+    const std::string before = rotation;
 
     PlayerPrefs::setString("DEBUG_startLetter", "Kx");
-    EXPECT_EQ(CategoryController::getRandomLetter(false), 'K');
+    EXPECT_EQ(CategoryController::getRandomLetter(false, rotation), 'K');
     EXPECT_FALSE(PlayerPrefs::hasKey("DEBUG_startLetter"));
 
     PlayerPrefs::setString("DEBUG_startLetter", "Z");
-    EXPECT_EQ(CategoryController::getRandomLetter(true), 'Z');
+    EXPECT_EQ(CategoryController::getRandomLetter(true, rotation), 'Z');
     EXPECT_FALSE(PlayerPrefs::hasKey("DEBUG_startLetter"));
-    EXPECT_EQ(storedRotation(), rotation);
+    EXPECT_EQ(rotation, before);
 }
 
 TEST_F(CategoryControllerTest, DrawsWithoutRotationNeverGiveQUXYZ) {
     std::set<char> seen;
+    std::string rotation = "B";
     for (int i = 0; i < 1000; ++i) {
-        seen.insert(CategoryController::getRandomLetter(false));
+        seen.insert(CategoryController::getRandomLetter(false, rotation));
     }
     EXPECT_EQ(std::string(seen.begin(), seen.end()), std::string(CategoryController::letters));
-    EXPECT_EQ(storedRotation(), "") << "draws without rotation do not touch the record";
+    EXPECT_EQ(rotation, "B") << "draws without rotation leave the rotation alone";
 }
 
 // --- Categories and example words ---

@@ -4,7 +4,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "src/progression/PersistableStateController.h"
 #include "src/words/CategoryController.h"
 #include "src/words/DatabaseController.h"
 #include "src/words/StringCompare.h"
@@ -58,7 +57,6 @@ protected:
         std::filesystem::copy_file(packaged, dir / "words.db");
         engine::Paths::setDataDir(dir / "data");
         engine::PlayerPrefs::deleteAll();
-        PersistableStateController::Create();
         engine::SceneManager::reset();
         auto& controller =
             engine::GameObject::create("DatabaseController").addComponent<DatabaseController>();
@@ -71,7 +69,6 @@ protected:
     }
     void TearDown() override {
         engine::SceneManager::reset();
-        PersistableStateController::resetForTests();
         engine::PlayerPrefs::close();
     }
 

@@ -16,11 +16,11 @@
 #include "src/input/OnScreenKeyboard.h"
 #include "src/presentation/DiamondAnimator.h"
 #include "src/presentation/DiamondBar.h"
+#include "src/presentation/PositionIndicator.h"
 #include "src/presentation/ProgressBar.h"
 #include "src/presentation/SkipGateButton.h"
-#include "src/presentation/Spinner.h"
 #include "src/presentation/UiController.h"
-#include "src/race/PositionIndicator.h"
+#include "src/services/Spinner.h"
 #include "src/services/WatchVideoButton.h"
 
 #include <array>

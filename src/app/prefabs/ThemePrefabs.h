@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Template.h"
-#include "src/race/LevelTheme.h"
+#include "src/progression/LevelTheme.h"
 
 #include <memory>
 #include <vector>

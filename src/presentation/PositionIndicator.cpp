@@ -1,4 +1,4 @@
-#include "src/race/PositionIndicator.h"
+#include "src/presentation/PositionIndicator.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

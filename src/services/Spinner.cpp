@@ -1,7 +1,7 @@
-#include "src/presentation/Spinner.h"
+#include "src/services/Spinner.h"
 
+#include "engine/anim/Tween.h"
 #include "engine/core/GameObject.h"
-#include "src/presentation/AnimationHelper.h"
 
 namespace lanes {
 
@@ -40,9 +40,9 @@ void Spinner::startSpinning() {
 engine::Routine Spinner::turn() {
     while (true) {
         const engine::Vec3 angles = transform().localEulerAngles();
-        engine::Routine quarterTurn = AnimationHelper::AnimateLocalEulerAngles(
-            TURN_SECONDS, engine::Ref<engine::Transform>(&transform()), angles,
-            angles + engine::Vec3(0, 0, TURN_DEGREES));
+        engine::Routine quarterTurn =
+            engine::Tween::localEulerAngles(TURN_SECONDS, engine::Ref<engine::Transform>(&transform()),
+                                            angles, angles + engine::Vec3(0, 0, TURN_DEGREES));
         co_await quarterTurn;
     }
 }
