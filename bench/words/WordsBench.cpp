@@ -94,6 +94,8 @@ Workload& workload() {
         w.rejected = std::string(1, letter) + "QZQZQZQZQZQ";
         w.exactHit = service->getCategoryEntry(w.candidates[w.candidates.size() / 2].EntryId)->Entry;
 
+        // The game's own connection holds its file lock (DataService's constructor); so does this one.
+        service->holdFileLock();
         engine::SceneManager::reset();
         auto& controller =
             engine::GameObject::create("DatabaseController").addComponent<DatabaseController>();

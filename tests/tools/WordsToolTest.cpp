@@ -115,6 +115,8 @@ TEST_F(WordsToolTest, StatsCountsRowsAndPlayableCategories) {
     EXPECT_NE(stats.out.find("6 categories"), std::string::npos) << stats.out;
     EXPECT_NE(stats.out.find("CategoryLetterAllowed 24, CategoryLetterLookup 156"), std::string::npos)
         << stats.out;
+    EXPECT_NE(stats.out.find("tiers: everyday "), std::string::npos) << stats.out;
+    EXPECT_NE(stats.out.find("known 1 ("), std::string::npos) << stats.out;
     EXPECT_NE(stats.out.find("letter   60-100   45-100    30-90    15-80     0-70\n"), std::string::npos)
         << stats.out;
     // A: films and fruits at 60 or more; bands at 50; animals, countries and dishes between 30 and 40.
@@ -158,4 +160,21 @@ TEST_F(WordsToolTest, UsageErrorsAreReported) {
     EXPECT_NE(runTool({}).status, 0);
     EXPECT_NE(runTool({"check", "0"}).status, 0);
     EXPECT_NE(runTool({"frobnicate"}).status, 0);
+}
+
+TEST_F(WordsToolTest, ReviewShowsACategorysTiersWithSamplesAndRejectsAnUnknownOne) {
+    const Result review = runTool({"review", "fruits", "--db", database});
+    ASSERT_EQ(review.status, 0) << review.err;
+    EXPECT_NE(review.out.find("Fruits (fruits, id 1): everyday "), std::string::npos) << review.out;
+    EXPECT_NE(review.out.find("  known: Apricot\n"), std::string::npos) << review.out;
+    EXPECT_NE(review.out.find("  rare: Avocado\n"), std::string::npos) << review.out;
+    EXPECT_EQ(review.out.find("Animals ("), std::string::npos) << "only the category asked for";
+
+    const Result all = runTool({"review", "--db", database});
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_NE(all.out.find("Animals ("), std::string::npos) << all.out;
+
+    const Result unknown = runTool({"review", "cars", "--db", database});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("no category with the id or tag \"cars\""), std::string::npos) << unknown.err;
 }

@@ -10,6 +10,7 @@
 #include "src/words/DatabaseController.h"
 #include "src/words/PlayableCategories.h"
 #include "src/words/PossibleCategoriesReport.h"
+#include "src/words/StringCompare.h"
 #include "src/words/WordDatabaseBuilder.h"
 #include "src/words/WordSourceError.h"
 #include "src/words/WordSources.h"
@@ -19,10 +20,13 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
+#include <array>
 #include <chrono>
 #include <fmt/format.h>
 #include <iostream>
+#include <map>
 #include <optional>
+#include <set>
 #include <unistd.h>
 
 namespace lanes {
@@ -283,6 +287,140 @@ int tryCommand(const Options& options, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// Answers of each tier (everyday, known, rare, none: variants made by preparation), by category id.
+std::map<int, std::array<int, 4>> tierCounts(DataService& service) {
+    std::map<int, std::array<int, 4>> counts;
+    SQLite::Statement rows(service.database(),
+                           "select CategoryId, ifnull(Tier, 0), count(*) from CategoryEntry "
+                           "group by CategoryId, ifnull(Tier, 0)");
+    while (rows.executeStep()) {
+        const int tier = rows.getColumn(1).getInt();
+        counts[rows.getColumn(0).getInt()][tier >= 1 && tier <= 3 ? tier - 1 : 3] +=
+            rows.getColumn(2).getInt();
+    }
+    return counts;
+}
+
+std::string tierShares(const std::array<int, 4>& counts) {
+    const int total = std::max(counts[0] + counts[1] + counts[2] + counts[3], 1);
+    const auto share = [&](int n) { return 100.0 * n / total; };
+    return fmt::format("everyday {0} ({1:.0f}%), known {2} ({3:.0f}%), rare {4} ({5:.0f}%), variants {6}",
+                       withThousands(counts[0]), share(counts[0]), withThousands(counts[1]), share(counts[1]),
+                       withThousands(counts[2]), share(counts[2]), withThousands(counts[3]));
+}
+
+bool hasTierColumn(DataService& service) {
+    SQLite::Statement columns(service.database(), "PRAGMA table_info(CategoryEntry)");
+    while (columns.executeStep()) {
+        if (columns.getColumn(1).getString() == "Tier") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Up to `wanted` answers of the tier spread over the category's rows, for a glance at its quality.
+std::vector<std::string> sampleOfTier(DataService& service, int categoryId, int tier, std::size_t wanted) {
+    SQLite::Statement rows(service.database(),
+                           "select Entry from CategoryEntry where CategoryId = ? and Tier = ?");
+    rows.bind(1, categoryId);
+    rows.bind(2, tier);
+    std::vector<std::string> all;
+    while (rows.executeStep()) {
+        all.push_back(rows.getColumn(0).getString());
+    }
+    std::vector<std::string> sample;
+    for (std::size_t i = 0; i < wanted && i < all.size(); ++i) {
+        sample.push_back(all[i * all.size() / std::min(wanted, all.size())]);
+    }
+    return sample;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) {
+        text += (text.empty() ? "" : ", ") + part;
+    }
+    return text;
+}
+
+int reviewCommand(const Options& options, std::ostream& out, std::ostream& err) {
+    auto service = openExisting(options.database, err);
+    if (!service) {
+        return 1;
+    }
+    if (!hasTierColumn(*service)) {
+        err << fmt::format("letterlanes-words: {0} has no answer tiers to review\n", options.database);
+        return 1;
+    }
+    std::vector<Category> categories = service->table<Category>();
+    if (!options.category.empty()) {
+        const auto only = findCategory(*service, options.category);
+        if (!only) {
+            err << fmt::format("letterlanes-words: {0} has no category with the id or tag \"{1}\"\n",
+                               options.database, options.category);
+            return 1;
+        }
+        categories = {*only};
+    }
+    // Where else each everyday or known answer is accepted: an answer of another category is a likely stray.
+    std::map<std::string, std::set<int>> categoriesOf;
+    for (const CategoryEntry& entry : service->table<CategoryEntry>()) {
+        categoriesOf[StringCompare::RemoveSpecialCharacters(WordSources::foldCase(entry.Entry))].insert(
+            entry.CategoryId);
+    }
+    std::map<int, std::string> tagOf;
+    for (const Category& category : service->table<Category>()) {
+        tagOf[category.Id] = category.Tag;
+    }
+    const auto counts = tierCounts(*service);
+    const auto rules = service->table<CategoryLetterAllowed>();
+    for (const Category& category : categories) {
+        out << fmt::format(
+            "{0} ({1}, id {2}): {3}\n", category.Title, category.Tag, category.Id,
+            tierShares(counts.count(category.Id) ? counts.at(category.Id) : std::array<int, 4>{}));
+        const char* names[] = {"everyday", "known", "rare"};
+        for (int tier = 1; tier <= 3; ++tier) {
+            out << fmt::format("  {0}: {1}\n", names[tier - 1],
+                               joined(sampleOfTier(*service, category.Id, tier, 8)));
+        }
+        for (const CategoryLetterAllowed& rule : rules) {
+            if (rule.CategoryId != category.Id) {
+                continue;
+            }
+            const auto everyday =
+                service->getCategoryEntriesOfTier(category.Id, rule.Letter[0], EntryTier::Everyday);
+            const std::size_t answers = everyday ? everyday->size() : 0;
+            const float rate = std::stof(rule.CompletionRate);
+            // An easy rate on one or two everyday answers, or a hard one on many, is worth a second look.
+            if ((rate >= 60 && answers <= 2) || (rate <= 40 && answers >= 6)) {
+                out << fmt::format("  disputed rate: {0} {1}% with {2} everyday answers\n", rule.Letter,
+                                   rule.CompletionRate, answers);
+            }
+        }
+        std::vector<std::string> strays;
+        // "%" as the letter matches every answer.
+        const auto everyday = service->getCategoryEntriesOfTier(category.Id, '%', EntryTier::Everyday);
+        for (const CategoryEntry& entry : everyday.value_or(std::vector<CategoryEntry>{})) {
+            const auto& where =
+                categoriesOf[StringCompare::RemoveSpecialCharacters(WordSources::foldCase(entry.Entry))];
+            if (where.size() >= 4 && strays.size() < 12) {
+                std::string others;
+                for (const int id : where) {
+                    if (id != category.Id) {
+                        others += (others.empty() ? "" : " ") + tagOf[id];
+                    }
+                }
+                strays.push_back(fmt::format("{0} (also {1})", entry.Entry, others));
+            }
+        }
+        if (!strays.empty()) {
+            out << "  possible strays: " << joined(strays) << '\n';
+        }
+    }
+    return 0;
+}
+
 int statsCommand(const Options& options, std::ostream& out, std::ostream& err) {
     auto service = openExisting(options.database, err);
     if (!service) {
@@ -295,6 +433,15 @@ int statsCommand(const Options& options, std::ostream& out, std::ostream& err) {
         "CategoryLetterLookup {4}\n",
         service->count<Category>(), service->count<CategoryEntry>(), service->count<CategoryEntryNoSigns>(),
         service->count<CategoryLetterAllowed>(), service->count<CategoryLetterLookup>());
+    if (hasTierColumn(*service)) {
+        std::array<int, 4> total{};
+        for (const auto& [id, counts] : tierCounts(*service)) {
+            for (std::size_t i = 0; i < total.size(); ++i) {
+                total[i] += counts[i];
+            }
+        }
+        out << "tiers: " << tierShares(total) << '\n';
+    }
     const auto& bands = PlayableCategories::leagueBands();
     out << "playable categories per start letter and league band (\"!\": fewer than "
         << PlayableCategories::MIN_CATEGORIES << "):\n"
@@ -332,7 +479,13 @@ int WordsTool::run(const std::vector<std::string>& arguments, std::ostream& out,
     tryAnswer->add_option("ANSWER", options.answer, "The typed answer")->required();
     tryAnswer->add_flag("--no-correct", options.noCorrection, "Accept exact matches only");
 
-    auto* stats = app.add_subcommand("stats", "Row counts and playable categories per letter and band");
+    auto* stats =
+        app.add_subcommand("stats", "Row counts, tier shares and playable categories per letter and band");
+
+    auto* review =
+        app.add_subcommand("review", "Per category: tier shares, samples of each tier, disputed rates "
+                                     "and possible strays");
+    review->add_option("CATEGORY", options.category, "A category id or tag (default: every category)");
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
@@ -356,6 +509,9 @@ int WordsTool::run(const std::vector<std::string>& arguments, std::ostream& out,
         }
         if (*stats) {
             return statsCommand(options, out, err);
+        }
+        if (*review) {
+            return reviewCommand(options, out, err);
         }
     } catch (const WordSourceError& error) {
         err << "letterlanes-words: " << error.what() << '\n';
