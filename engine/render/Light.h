@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 
@@ -12,6 +13,11 @@ enum class LightShadows { None, Hard, Soft };
 // infinitely far; point and spot lights reach `range` units from the object.
 class Light : public Component {
 public:
+    Light() { DrawList<Light>::add(this); }
+    ~Light() override { DrawList<Light>::remove(this); }
+    Light(const Light&) = delete;
+    Light& operator=(const Light&) = delete;
+
     bool isPassive() const override { return true; }
 
     LightType type = LightType::Directional;

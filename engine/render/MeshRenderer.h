@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 
 #include <string>
@@ -13,6 +14,11 @@ enum class PrimitiveMesh { None, Cube, Sphere, Cylinder, Capsule, Plane, Quad };
 // Draws a mesh with its materials: a built-in shape, or the named model when `model` is set.
 class MeshRenderer : public Renderer {
 public:
+    MeshRenderer() { DrawList<MeshRenderer>::add(this); }
+    ~MeshRenderer() override { DrawList<MeshRenderer>::remove(this); }
+    MeshRenderer(const MeshRenderer&) = delete;
+    MeshRenderer& operator=(const MeshRenderer&) = delete;
+
     PrimitiveMesh mesh = PrimitiveMesh::Cube;
     // Name of a model; when set it is drawn instead of `mesh`.
     std::string model;

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Rotation.h"
+#include "engine/render/DrawList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,9 @@ std::uint32_t nextSeed = 1;
 
 } // namespace
 
-ParticleSystem::ParticleSystem() : random(nextSeed++) {}
+ParticleSystem::ParticleSystem() : random(nextSeed++) {
+    DrawList<ParticleSystem>::add(this);
+}
 
 void ParticleSystem::play() {
     if (playing && emitting) {
@@ -29,6 +32,10 @@ void ParticleSystem::play() {
     cycleTime = 0;
     rateCarry = 0;
     emitBursts(0, 0, true);
+}
+
+ParticleSystem::~ParticleSystem() {
+    DrawList<ParticleSystem>::remove(this);
 }
 
 void ParticleSystem::stop(ParticleStopBehavior behavior) {

@@ -47,6 +47,9 @@ struct Particle {
 class ParticleSystem : public Component {
 public:
     ParticleSystem();
+    ~ParticleSystem() override;
+    ParticleSystem(const ParticleSystem&) = delete;
+    ParticleSystem& operator=(const ParticleSystem&) = delete;
 
     // Cycle
     float duration = 5;

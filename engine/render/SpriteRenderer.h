@@ -2,6 +2,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 
 #include <string>
@@ -11,6 +12,11 @@ namespace engine {
 // Draws a flat picture in the scene, tinted by `color` and its material's "_Color".
 class SpriteRenderer : public Renderer {
 public:
+    SpriteRenderer() { DrawList<SpriteRenderer>::add(this); }
+    ~SpriteRenderer() override { DrawList<SpriteRenderer>::remove(this); }
+    SpriteRenderer(const SpriteRenderer&) = delete;
+    SpriteRenderer& operator=(const SpriteRenderer&) = delete;
+
     // Name of the picture; empty draws a plain rectangle.
     std::string sprite;
     Color color = Color::white();

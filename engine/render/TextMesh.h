@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/render/DrawList.h"
 
 #include <string>
 
@@ -11,6 +12,11 @@ namespace engine {
 // plane and read from the object's back (-z) side, like a sign facing the camera.
 class TextMesh : public Component {
 public:
+    TextMesh() { DrawList<TextMesh>::add(this); }
+    ~TextMesh() override { DrawList<TextMesh>::remove(this); }
+    TextMesh(const TextMesh&) = delete;
+    TextMesh& operator=(const TextMesh&) = delete;
+
     // Which point of the text block sits on the object's origin.
     enum class Anchor {
         UpperLeft,

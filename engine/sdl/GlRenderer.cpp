@@ -53,6 +53,7 @@ GlRenderer::~GlRenderer() = default;
 void GlRenderer::render(int width, int height) {
     quads->resetDrawCalls();
     int meshes = 0;
+    triangles = 0;
     scene->collect();
     textures->forgetDeadTargets();
 
@@ -90,6 +91,7 @@ void GlRenderer::render(int width, int height) {
             target.bind();
             scene->drawCamera(*camera, camera->pixelRect(), {}, inWorld);
             meshes += scene->meshDrawCalls();
+            triangles += scene->trianglesDrawn();
         }
     }
 
@@ -102,6 +104,7 @@ void GlRenderer::render(int width, int height) {
         if (!camera->targetTexture) {
             scene->drawCamera(*camera, camera->pixelRect(), byCamera[camera], inWorld);
             meshes += scene->meshDrawCalls();
+            triangles += scene->trianglesDrawn();
         }
     }
 

@@ -32,6 +32,8 @@ public:
 
     // Draw calls of interface quads and meshes in the last frame.
     int lastDrawCalls() const { return drawCalls; }
+    // Mesh triangles drawn in the last frame.
+    long lastTriangles() const { return triangles; }
 
 private:
     std::unique_ptr<QuadBatch> quads;
@@ -40,6 +42,7 @@ private:
     std::unique_ptr<UiRenderer> ui;
     std::unique_ptr<SceneRenderer> scene;
     int drawCalls = 0;
+    long triangles = 0;
 };
 
 } // namespace engine

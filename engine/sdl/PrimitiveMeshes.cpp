@@ -1,5 +1,6 @@
 #include "engine/sdl/PrimitiveMeshes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -105,6 +106,32 @@ MeshData PrimitiveMeshes::build(PrimitiveMesh mesh, bool coarse) {
         break;
     }
     return {};
+}
+
+MeshData PrimitiveMeshes::buildWithSegments(PrimitiveMesh mesh, int segments) {
+    segments = std::max(segments, 4);
+    const int rings = std::max(segments / 2, 2);
+    switch (mesh) {
+    case PrimitiveMesh::Sphere:
+        return sphere(segments, rings);
+    case PrimitiveMesh::Cylinder:
+        return cylinder(segments);
+    case PrimitiveMesh::Capsule:
+        return capsule(segments, rings);
+    default:
+        return build(mesh);
+    }
+}
+
+int PrimitiveMeshes::segmentsForPixels(float pixels) {
+    // A round outline of n straight pieces round a shape d pixels across has pieces of pi d / n.
+    constexpr float LONGEST_PIECE = 12;
+    for (int segments : {8, 12, 16}) {
+        if (pixels * PI / static_cast<float>(segments) <= LONGEST_PIECE) {
+            return segments;
+        }
+    }
+    return ROUND_SEGMENTS;
 }
 
 bool PrimitiveMeshes::hasDetail(PrimitiveMesh mesh) {

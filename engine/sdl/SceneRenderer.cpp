@@ -2,8 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -38,9 +40,6 @@ constexpr Color DEFAULT_LIGHT_COLOR{0.85f, 0.85f, 0.85f, 1};
 // How strongly the sky's colours light surfaces the sun does not reach.
 constexpr float SKY_AMBIENT = 0.35f;
 
-// Round shapes drawn smaller than this many pixels across use their coarse mesh.
-constexpr float COARSE_BELOW_PIXELS = 40;
-
 const Material& defaultMaterial() {
     static const Material material("Default", ShaderKind::Standard, Color::white());
     return material;
@@ -55,9 +54,9 @@ bool drawable(const Component& component) {
     return component.enabled() && !component.isDestroyPending() && !component.gameObject().isDestroyPending();
 }
 
-bool onCanvas(const Component& component) {
+const Canvas* canvasOf(const Component& component) {
     const Canvas* canvas = component.gameObject().getComponentInParent<Canvas>();
-    return canvas != nullptr && canvas->enabled();
+    return canvas != nullptr && canvas->enabled() ? canvas : nullptr;
 }
 
 Color times(const Color& a, const Color& b) {
@@ -85,6 +84,44 @@ std::array<QuadVertex, 4> billboard(Vec3 center, Vec3 right, Vec3 up, float half
     return corners;
 }
 
+// Radius of a ball round the shape's centre that holds all of it, in its own units.
+float boundingRadius(PrimitiveMesh mesh) {
+    switch (mesh) {
+    case PrimitiveMesh::Plane:
+        return 7.08f; // half the diagonal of 10 by 10
+    case PrimitiveMesh::Cylinder:
+    case PrimitiveMesh::Capsule:
+        return 1.12f; // half a unit wide and one unit up
+    case PrimitiveMesh::Cube:
+        return 0.87f;
+    case PrimitiveMesh::Quad:
+        return 0.71f;
+    default:
+        return 0.5f;
+    }
+}
+
+// False when the shape lies wholly outside the camera's view (behind it, beside it or beyond its
+// far plane), so that the driver is spared its corners.
+bool inView(const Mat4& viewProjection, const Mat4& model, PrimitiveMesh mesh) {
+    const float scale =
+        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    const float radius = boundingRadius(mesh) * scale;
+    const Vec4 center = viewProjection * model[3];
+    // The six planes of the clip volume, each as a row combination of the matrix (Gribb and Hartmann).
+    const Mat4 rows = glm::transpose(viewProjection);
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {1.0f, -1.0f}) {
+            const Vec4 plane = rows[3] + side * rows[axis];
+            const float length = glm::length(Vec3(plane));
+            if (length > 0 && (center.w + side * center[axis]) / length < -radius) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 SceneRenderer::SceneRenderer(QuadBatch& batch, UiRenderer& ui, TextureLibrary& textures)
@@ -104,29 +141,36 @@ void SceneRenderer::collect() {
     particleSystems.clear();
     textMeshes.clear();
     lights.clear();
-    for (Scene* scene : Scene::loadedScenes()) {
-        for (GameObject* root : scene->rootGameObjects()) {
-            for (Component* component : root->getComponentsInChildren<Component>()) {
-                if (!drawable(*component)) {
-                    continue;
-                }
-                if (auto* mesh = dynamic_cast<const MeshRenderer*>(component)) {
-                    meshRenderers.push_back(mesh);
-                } else if (auto* sprite = dynamic_cast<const SpriteRenderer*>(component)) {
-                    sprites.push_back(sprite);
-                } else if (auto* particles = dynamic_cast<const ParticleSystem*>(component)) {
-                    particleSystems.push_back(particles);
-                } else if (auto* text = dynamic_cast<const TextMesh*>(component)) {
-                    // Texts on a canvas are drawn with their canvas.
-                    if (!onCanvas(*text)) {
-                        textMeshes.push_back(text);
-                    }
-                } else if (auto* light = dynamic_cast<const Light*>(component)) {
-                    lights.push_back(light);
-                }
+    const Scene* active = &SceneManager::activeScene();
+    const Scene* kept = &SceneManager::dontDestroyOnLoadScene();
+    const auto shown = [active, kept](const Component& component) {
+        const Scene* scene = &component.gameObject().scene();
+        return (scene == active || scene == kept) && component.isActiveAndEnabled() && drawable(component);
+    };
+    const auto gather = [&shown](const auto& members, auto& into) {
+        for (const auto* member : members) {
+            if (shown(*member)) {
+                into.push_back(member);
             }
         }
+    };
+    gather(DrawList<MeshRenderer>::members(), meshRenderers);
+    gather(DrawList<SpriteRenderer>::members(), sprites);
+    gather(DrawList<ParticleSystem>::members(), particleSystems);
+    gather(DrawList<Light>::members(), lights);
+    std::vector<std::pair<const Canvas*, const TextMesh*>> onCanvases;
+    for (const TextMesh* text : DrawList<TextMesh>::members()) {
+        if (!shown(*text)) {
+            continue;
+        }
+        // Texts on a canvas are drawn with their canvas.
+        if (const Canvas* canvas = canvasOf(*text)) {
+            onCanvases.emplace_back(&canvas->rootCanvas(), text);
+        } else {
+            textMeshes.push_back(text);
+        }
     }
+    uiRenderer.setCanvasTextMeshes(std::move(onCanvases));
     // Directional lights first, then the strongest, for the few the shader takes.
     std::stable_sort(lights.begin(), lights.end(), [](const Light* a, const Light* b) {
         if ((a->type == LightType::Directional) != (b->type == LightType::Directional)) {
@@ -149,29 +193,33 @@ bool SceneRenderer::isSeeThrough(const Material& material) {
     }
 }
 
-const GlMesh* SceneRenderer::meshFor(PrimitiveMesh mesh, bool coarse) {
+const GlMesh* SceneRenderer::meshFor(PrimitiveMesh mesh, int segments) {
     if (mesh == PrimitiveMesh::None) {
         return nullptr;
     }
-    const auto key = std::make_pair(mesh, coarse);
+    const auto key = std::make_pair(mesh, segments);
     auto found = meshes.find(key);
     if (found == meshes.end()) {
-        found = meshes.emplace(key, std::make_unique<GlMesh>(PrimitiveMeshes::build(mesh, coarse))).first;
+        found =
+            meshes.emplace(key, std::make_unique<GlMesh>(PrimitiveMeshes::buildWithSegments(mesh, segments)))
+                .first;
     }
     return found->second.get();
 }
 
-bool SceneRenderer::looksSmall(const MeshItem& item) const {
+int SceneRenderer::segmentsFor(const MeshItem& item) const {
     if (!PrimitiveMeshes::hasDetail(item.renderer->mesh)) {
-        return false;
+        return PrimitiveMeshes::ROUND_SEGMENTS;
     }
     const float size = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
                                  glm::length(Vec3(item.model[2]))});
     if (cameraOrthographic) {
-        return size * pixelsAtUnitDistance < COARSE_BELOW_PIXELS;
+        return PrimitiveMeshes::segmentsForPixels(size * pixelsAtUnitDistance);
     }
     const float depth = -(cameraView * item.model[3]).z;
-    return depth > 0 && size * pixelsAtUnitDistance / depth < COARSE_BELOW_PIXELS;
+    // Behind the eye or at it: as it may cover the view, as fine as it comes.
+    return depth > 0 ? PrimitiveMeshes::segmentsForPixels(size * pixelsAtUnitDistance / depth)
+                     : PrimitiveMeshes::ROUND_SEGMENTS;
 }
 
 void SceneRenderer::clear(const Camera& camera, const Mat4& viewProjection) {
@@ -260,7 +308,7 @@ void SceneRenderer::setUpLights() {
 
 SceneRenderer::MeshBatch SceneRenderer::batchOf(const MeshItem& item) {
     const Material& material = *item.material;
-    return {item.renderer->mesh, looksSmall(item), material.shader == ShaderKind::Standard,
+    return {item.renderer->mesh, segmentsFor(item), material.shader == ShaderKind::Standard,
             library.find(material.mainTexture), glm::determinant(glm::mat3(item.model)) < 0};
 }
 
@@ -279,7 +327,7 @@ MeshInstance SceneRenderer::instanceOf(const MeshItem& item) {
 
 void SceneRenderer::drawMeshes(const MeshBatch& batch, const std::vector<MeshInstance>& instances,
                                const Mat4& viewProjection, Blending blending) {
-    const GlMesh* mesh = meshFor(batch.mesh, batch.coarse);
+    const GlMesh* mesh = meshFor(batch.mesh, batch.segments);
     if (mesh == nullptr || instances.empty()) {
         return;
     }
@@ -309,6 +357,7 @@ void SceneRenderer::drawMeshes(const MeshBatch& batch, const std::vector<MeshIns
     glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
     mesh->draw(instances);
     drawnMeshes += static_cast<int>(instances.size());
+    drawnTriangles += static_cast<long>(instances.size()) * (mesh->indexCount() / 3);
     ++meshCalls;
 }
 
@@ -363,6 +412,7 @@ void SceneRenderer::drawCamera(const Camera& camera, Vec4 viewport,
                                const std::vector<const Canvas*>& cameraCanvases,
                                const std::vector<const Canvas*>& worldCanvases) {
     drawnMeshes = 0;
+    drawnTriangles = 0;
     meshCalls = 0;
     const auto x = static_cast<GLint>(viewport.x);
     const auto y = static_cast<GLint>(viewport.y);
@@ -394,6 +444,9 @@ void SceneRenderer::drawCamera(const Camera& camera, Vec4 viewport,
             continue;
         }
         const Mat4 model = renderer->transform().localToWorldMatrix();
+        if (!inView(viewProjection, model, renderer->mesh)) {
+            continue;
+        }
         std::vector<const Material*> slots;
         for (const auto& material : renderer->sharedMaterials()) {
             if (material) {
@@ -413,7 +466,11 @@ void SceneRenderer::drawCamera(const Camera& camera, Vec4 viewport,
             }
         }
     }
-    for (const auto& [batch, instances] : opaque) {
+    // Nearest first within each batch: hidden pixels then fail the depth test before they are shaded.
+    for (auto& [batch, instances] : opaque) {
+        std::sort(instances.begin(), instances.end(), [&view](const MeshInstance& a, const MeshInstance& b) {
+            return (view * a.model[3]).z > (view * b.model[3]).z;
+        });
         drawMeshes(batch, instances, viewProjection, Blending::None);
     }
     for (const SpriteRenderer* sprite : sprites) {

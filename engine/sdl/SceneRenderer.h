@@ -47,6 +47,8 @@ public:
     // Meshes drawn, and the draw calls they took, in the last drawCamera call.
     int meshesDrawn() const { return drawnMeshes; }
     int meshDrawCalls() const { return meshCalls; }
+    // Mesh triangles handed to the driver in the last drawCamera call.
+    long trianglesDrawn() const { return drawnTriangles; }
 
 private:
     struct MeshItem {
@@ -65,7 +67,7 @@ private:
     // Copies of one mesh that draw in one call: same shape, shading, texture and handedness.
     struct MeshBatch {
         PrimitiveMesh mesh;
-        bool coarse;
+        int segments;
         bool lit;
         const GlTexture* texture;
         bool mirrored;
@@ -82,9 +84,10 @@ private:
                     const Mat4& viewProjection, Blending blending);
     void drawSprite(const SpriteRenderer& sprite);
     void drawParticles(const ParticleSystem& particles, const Camera& camera);
-    const GlMesh* meshFor(PrimitiveMesh mesh, bool coarse);
-    // True when the item shows so small in the current camera that its coarse mesh looks the same.
-    bool looksSmall(const MeshItem& item) const;
+    const GlMesh* meshFor(PrimitiveMesh mesh, int segments);
+    // Segments round the axis that the item needs to look round at the size the current camera
+    // shows it (ROUND_SEGMENTS for shapes without detail).
+    int segmentsFor(const MeshItem& item) const;
     static bool isSeeThrough(const Material& material);
 
     QuadBatch& quads;
@@ -93,7 +96,7 @@ private:
     GlShader meshShader;
     GlShader skyShader;
     unsigned emptyVertexArray = 0;
-    std::map<std::pair<PrimitiveMesh, bool>, std::unique_ptr<GlMesh>> meshes;
+    std::map<std::pair<PrimitiveMesh, int>, std::unique_ptr<GlMesh>> meshes;
     // Of the camera being drawn: its view and how many pixels one unit covers one unit away.
     Mat4 cameraView{1};
     float pixelsAtUnitDistance = 1;
@@ -108,6 +111,7 @@ private:
     std::vector<const Light*> lights;
     int drawnMeshes = 0;
     int meshCalls = 0;
+    long drawnTriangles = 0;
 };
 
 } // namespace engine

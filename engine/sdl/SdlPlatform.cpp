@@ -3,6 +3,7 @@
 #include "engine/audio/SilentMixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/sdl/GlRenderer.h"
 #include "engine/sdl/ScreenshotWriter.h"
@@ -14,6 +15,7 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <string_view>
+#include <sys/resource.h>
 #include <thread>
 
 namespace engine {
@@ -21,7 +23,22 @@ namespace {
 
 constexpr int GL_MAJOR = 3;
 constexpr int GL_MINOR = 3;
-constexpr int MULTISAMPLES = 4;
+
+// Taken while the program's statics are set up, before main: start-up is measured from here.
+const std::chrono::steady_clock::time_point PROCESS_START = std::chrono::steady_clock::now();
+
+double processCpuSeconds() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
+double peakResidentMegabytes() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return static_cast<double>(use.ru_maxrss) / 1024.0;
+}
 
 bool isStandInVideo(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
@@ -40,35 +57,91 @@ bool mayHaveDisplay(std::string& whyNot) {
     return true;
 }
 
-void requestContext(bool multisampled) {
+void requestContext(int multisamples) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, GL_MAJOR);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GL_MINOR);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisampled ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisampled ? MULTISAMPLES : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisamples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisamples > 0 ? multisamples : 0);
 }
 
-// The window with a current context; smooth edges when the driver offers multisampling.
-std::pair<SDL_Window*, SDL_GLContext> createWindow(const WindowSettings& settings, std::string& whyNot) {
-    for (bool multisampled : {true, false}) {
-        requestContext(multisampled);
-        SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                              SDL_WINDOWPOS_CENTERED, settings.width, settings.height,
-                                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+// A remembered place that no display shows any more (a monitor unplugged) is forgotten, and a
+// remembered size larger than the desktop shrinks to it; a size asked for without a place is kept.
+WindowGeometry onDesktop(WindowGeometry geometry) {
+    if (geometry.x && geometry.y) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            geometry.width = std::min(geometry.width, usable.w);
+            geometry.height = std::min(geometry.height, usable.h);
+        }
+        bool seen = false;
+        for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+            SDL_Rect bounds{};
+            const SDL_Point corner{*geometry.x + geometry.width / 2, *geometry.y + geometry.height / 2};
+            seen = seen || (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&corner, &bounds));
+        }
+        if (!seen) {
+            geometry.x.reset();
+            geometry.y.reset();
+        }
+    }
+    geometry.width = std::max(geometry.width, 1);
+    geometry.height = std::max(geometry.height, 1);
+    return geometry;
+}
+
+struct OpenedWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    int samples = 0;
+};
+
+// The window with a current OpenGL 3.3 core context of `multisamples` samples per pixel, or of
+// none when the driver refuses them.
+OpenedWindow createWindow(const WindowSettings& settings, int multisamples, std::string& whyNot) {
+    const WindowGeometry geometry = onDesktop(settings.geometry);
+    const int x = geometry.x ? *geometry.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = geometry.y ? *geometry.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+    if (geometry.fullScreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    std::vector<int> tries{multisamples};
+    if (multisamples > 0) {
+        tries.push_back(0);
+    }
+    for (int samples : tries) {
+        requestContext(samples);
+        SDL_Window* window =
+            SDL_CreateWindow(settings.title.c_str(), x, y, geometry.width, geometry.height, flags);
         if (window == nullptr) {
-            whyNot = SDL_GetError();
+            whyNot = fmt::format("the window could not be made: {0}", SDL_GetError());
             continue;
         }
         SDL_GLContext context = SDL_GL_CreateContext(window);
         if (context != nullptr) {
-            return {window, context};
+            return {window, context, samples};
         }
-        whyNot = SDL_GetError();
+        whyNot = fmt::format("no OpenGL {0}.{1} core context could be made ({2}); the game needs a graphics "
+                             "driver with OpenGL {0}.{1}, or Mesa's software renderer (Debian package "
+                             "libgl1-mesa-dri)",
+                             GL_MAJOR, GL_MINOR, SDL_GetError());
         SDL_DestroyWindow(window);
     }
-    return {nullptr, nullptr};
+    return {};
+}
+
+void closeWindow(OpenedWindow& opened) {
+    SDL_GL_DeleteContext(opened.context);
+    SDL_DestroyWindow(opened.window);
+    opened = {};
+}
+
+std::string currentRendererName() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name != nullptr ? name : "";
 }
 
 void postPointer(const SDL_Event& event, int windowHeight) {
@@ -120,6 +193,16 @@ void postKey(const SDL_Event& event) {
 
 } // namespace
 
+bool SdlPlatform::isSoftwareRenderer(std::string_view rendererName) {
+    for (std::string_view software :
+         {"llvmpipe", "softpipe", "swrast", "SWR", "Software Rasterizer", "lavapipe"}) {
+        if (rendererName.find(software) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::unique_ptr<SdlPlatform> SdlPlatform::open(const WindowSettings& settings, std::string& whyNot) {
     if (!mayHaveDisplay(whyNot)) {
         return nullptr;
@@ -134,21 +217,34 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const WindowSettings& settings, s
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    auto [window, context] = createWindow(settings, whyNot);
-    if (window == nullptr) {
+    // Multisampling is chosen by what the renderer affords: a software renderer shades every
+    // sample, so there the edges stay as they are (shapes and glyphs are smoothed by their shaders).
+    OpenedWindow opened = createWindow(settings, settings.multisamples.value_or(0), whyNot);
+    if (opened.window != nullptr && !settings.multisamples &&
+        epoxy_gl_version() >= GL_MAJOR * 10 + GL_MINOR && !isSoftwareRenderer(currentRendererName())) {
+        std::string refused;
+        closeWindow(opened);
+        opened = createWindow(settings, HARDWARE_MULTISAMPLES, refused);
+        if (opened.window == nullptr) {
+            whyNot = refused;
+        }
+    }
+    if (opened.window == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     if (epoxy_gl_version() < GL_MAJOR * 10 + GL_MINOR) {
-        whyNot = fmt::format("OpenGL {0}.{1} is needed, the driver offers {2}", GL_MAJOR, GL_MINOR,
-                             epoxy_gl_version() / 10.0);
-        SDL_GL_DeleteContext(context);
-        SDL_DestroyWindow(window);
+        whyNot = fmt::format("OpenGL {0}.{1} is needed, the driver ({2}) offers {3}", GL_MAJOR, GL_MINOR,
+                             currentRendererName(), epoxy_gl_version() / 10.0);
+        closeWindow(opened);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     const bool vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
-    std::unique_ptr<SdlPlatform> platform(new SdlPlatform(window, context, vsync));
+    std::unique_ptr<SdlPlatform> platform(
+        new SdlPlatform(opened.window, opened.context, vsync, opened.samples));
+    platform->windowed = onDesktop(settings.geometry);
+    platform->windowed.fullScreen = false;
 
     std::string noAudio;
     if (std::unique_ptr<SdlAudioMixer> mixer = SdlAudioMixer::open(noAudio)) {
@@ -161,10 +257,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const WindowSettings& settings, s
     return platform;
 }
 
-SdlPlatform::SdlPlatform(SDL_Window* window, void* context, bool vsync)
-    : window(window), context(context), vsyncOn(vsync), renderer(std::make_unique<GlRenderer>()),
-      overlay(std::make_unique<ConsoleOverlay>(window, context)), lastFrame(std::chrono::steady_clock::now()),
-      nextFrameDue(lastFrame) {
+SdlPlatform::SdlPlatform(SDL_Window* window, void* context, bool vsync, int samples)
+    : window(window), context(context), vsyncOn(vsync), samples(samples), glRenderer(currentRendererName()),
+      renderer(std::make_unique<GlRenderer>()), overlay(std::make_unique<ConsoleOverlay>(window, context)),
+      lastFrame(std::chrono::steady_clock::now()), nextFrameDue(lastFrame) {
     Screen::setSize(width(), height());
     // Typed text always reaches the game: a focused answer field reads it, everything else ignores it.
     SDL_StartTextInput();
@@ -206,11 +302,35 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
         return;
     }
     if (event.type == SDL_WINDOWEVENT) {
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            Screen::setSize(width(), height());
-        } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        const bool windowedNow = !isFullScreen() &&
+                                 (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) == 0 &&
+                                 (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) == 0;
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // A minimised window may report no area at all: the screen keeps its last size.
+            if (width() > 0 && height() > 0) {
+                Screen::setSize(width(), height());
+            }
+            if (windowedNow && event.window.data1 > 0 && event.window.data2 > 0) {
+                windowed.width = event.window.data1;
+                windowed.height = event.window.data2;
+            }
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            if (windowedNow) {
+                windowed.x = event.window.data1;
+                windowed.y = event.window.data2;
+            }
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
             closeRequested = true;
+            break;
+        default:
+            break;
         }
+        return;
+    }
+    if (handleWindowKey(event)) {
         return;
     }
     if (overlay->handleEvent(event)) {
@@ -239,7 +359,96 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
     }
 }
 
+bool SdlPlatform::handleWindowKey(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) {
+        return false;
+    }
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool altEnter =
+        (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0;
+    if (key != SDLK_F11 && !altEnter) {
+        return false;
+    }
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+        toggleFullScreen();
+    }
+    return true;
+}
+
+void SdlPlatform::toggleFullScreen() {
+    const bool full = !isFullScreen();
+    if (SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warning(fmt::format("The window cannot switch to {0}: {1}", full ? "full screen" : "a window",
+                                 SDL_GetError()));
+        return;
+    }
+    if (width() > 0 && height() > 0) {
+        Screen::setSize(width(), height());
+    }
+}
+
+bool SdlPlatform::isFullScreen() const {
+    return (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+WindowGeometry SdlPlatform::geometry() const {
+    WindowGeometry now = windowed;
+    now.fullScreen = isFullScreen();
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if (!now.fullScreen && (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) == 0) {
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &now.width, &now.height);
+        now.x = x;
+        now.y = y;
+    }
+    return now;
+}
+
+FrameStats SdlPlatform::finishedFrameStats() const {
+    FrameStats finished = stats;
+    const auto frames = static_cast<double>(std::max<std::size_t>(stats.frameCount(), 1));
+    finished.setProcessUse((processCpuSeconds() - cpuAtFirstFrame) / frames, peakResidentMegabytes());
+    return finished;
+}
+
+void SdlPlatform::scheduleScreenshot(double gameSeconds, std::filesystem::path path) {
+    timedShots.push_back({gameSeconds, std::move(path)});
+}
+
+void SdlPlatform::takeDueScreenshots(int w, int h) {
+    const double now = Time::unscaledTime();
+    std::vector<TimedShot> due;
+    std::erase_if(timedShots, [&](TimedShot& shot) {
+        if (shot.gameSeconds > now) {
+            return false;
+        }
+        due.push_back(std::move(shot));
+        return true;
+    });
+    if (due.empty()) {
+        return;
+    }
+    glFinish();
+    const std::vector<std::uint8_t> pixels = GlRenderer::readPixels(w, h);
+    for (const TimedShot& shot : due) {
+        const std::string failure = ScreenshotWriter::writePng(shot.path, w, h, pixels);
+        if (failure.empty()) {
+            Log::info(fmt::format("Saved a screenshot at {0:.2f} s to {1}", now, shot.path.string()));
+        } else {
+            Log::error(failure);
+        }
+    }
+}
+
 bool SdlPlatform::pumpEvents() {
+    const auto now = std::chrono::steady_clock::now();
+    if (frameStarted) {
+        stats.addFrame(std::chrono::duration<double>(now - *frameStarted - sleptThisFrame).count());
+    }
+    frameStarted = now;
+    sleptThisFrame = {};
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         handleEvent(event);
@@ -260,14 +469,25 @@ float SdlPlatform::nextFrameSeconds() {
 }
 
 void SdlPlatform::present() {
-    renderer->render(width(), height());
-    overlay->draw();
-    SDL_GL_SwapWindow(window);
+    const int w = width();
+    const int h = height();
+    if (w > 0 && h > 0 && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) == 0) {
+        renderer->render(w, h);
+        takeDueScreenshots(w, h);
+        overlay->draw();
+        SDL_GL_SwapWindow(window);
+        if (!firstFrameDrawn) {
+            firstFrameDrawn = true;
+            stats.setStartUpSeconds(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - PROCESS_START).count());
+            cpuAtFirstFrame = processCpuSeconds();
+        }
+    }
     paceFrame();
 }
 
 void SdlPlatform::paceFrame() {
-    if (vsyncOn) {
+    if (vsyncOn && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) == 0) {
         // The swap already waited for the display.
         return;
     }
@@ -278,6 +498,7 @@ void SdlPlatform::paceFrame() {
     const auto now = std::chrono::steady_clock::now();
     if (nextFrameDue > now) {
         std::this_thread::sleep_until(nextFrameDue);
+        sleptThisFrame += std::chrono::steady_clock::now() - now;
     } else {
         // A slow frame does not make the following ones rush to catch up.
         nextFrameDue = now;

@@ -3,11 +3,15 @@
 #include "engine/core/Screen.h"
 #include "engine/platform/Platform.h"
 #include "engine/sdl/ConsoleOverlay.h"
+#include "engine/sdl/FrameStats.h"
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
@@ -16,12 +20,24 @@ namespace engine {
 
 class GlRenderer;
 
-// How the window opens.
-struct WindowSettings {
+// Where the window stands on the desktop and how big it is, in window points; a position is
+// absent when the desktop chooses it.
+struct WindowGeometry {
     int width = Screen::DEFAULT_WIDTH;
     int height = Screen::DEFAULT_HEIGHT;
+    std::optional<int> x;
+    std::optional<int> y;
+    bool fullScreen = false;
+};
+
+// How the window opens.
+struct WindowSettings {
+    WindowGeometry geometry;
     std::string title = "Letter Lanes";
     bool vsync = true;
+    // Samples per pixel for smooth edges: absent lets the renderer choose (none on a software
+    // renderer, where they cost more than the rest of the frame; 4 on a graphics card).
+    std::optional<int> multisamples;
 };
 
 // The platform of a real window: an SDL2 window with an OpenGL 3.3 core context, real frame time
@@ -33,11 +49,17 @@ public:
     // Frame pace when neither vsync nor a target frame rate sets one.
     static constexpr int FALLBACK_FRAME_RATE = 60;
 
+    // Samples per pixel used on a graphics card unless the settings say otherwise.
+    static constexpr int HARDWARE_MULTISAMPLES = 4;
+
     // Opens the window, its renderer and the audio; nullptr and the reason in `whyNot` when the
     // machine has no display (SDL's off-screen and dummy drivers count as none unless
-    // SDL_VIDEODRIVER names them).
+    // SDL_VIDEODRIVER names them) or no OpenGL 3.3 context can be made (the reason names what is
+    // missing).
     static std::unique_ptr<SdlPlatform> open(const WindowSettings& settings, std::string& whyNot);
     ~SdlPlatform() override;
+    // True for the names of renderers that draw on the processor (Mesa's llvmpipe, softpipe...).
+    static bool isSoftwareRenderer(std::string_view rendererName);
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
@@ -57,17 +79,49 @@ public:
     int height() const;
     // True when swaps wait for the display's refresh.
     bool hasVsync() const { return vsyncOn; }
+    // Samples per pixel of the window's picture (0: no multisampling).
+    int multisamples() const { return samples; }
+    // The OpenGL renderer's name as the driver gives it ("llvmpipe (LLVM 15.0.6, 256 bits)").
+    const std::string& rendererName() const { return glRenderer; }
+
+    // The frames drawn so far; the frame-rate readout reads framesPerSecond().
+    const FrameStats& frameStats() const { return stats; }
+    // The frame statistics with the process's CPU time per frame and peak memory filled in.
+    FrameStats finishedFrameStats() const;
+
+    // Saves the picture of the first frame drawn at or after `gameSeconds` of game time
+    // (Time::unscaledTime) as a PNG at `path`; failures are logged.
+    void scheduleScreenshot(double gameSeconds, std::filesystem::path path);
+    // Screenshots scheduled that were not taken yet.
+    std::size_t pendingScreenshots() const { return timedShots.size(); }
+
+    // Switches between a window and the whole screen (F11 and Alt+Enter do this too).
+    void toggleFullScreen();
+    bool isFullScreen() const;
+    // The window's size and place as they are now (the size before full screen while it is full
+    // screen), for opening it the same way next time.
+    WindowGeometry geometry() const;
 
     // Hands one SDL event to the console and Input as pumpEvents does (tests feed their own).
     void handleEvent(const SDL_Event& event);
 
 private:
-    SdlPlatform(SDL_Window* window, void* context, bool vsync);
+    struct TimedShot {
+        double gameSeconds;
+        std::filesystem::path path;
+    };
+
+    SdlPlatform(SDL_Window* window, void* context, bool vsync, int samples);
     void paceFrame();
+    void takeDueScreenshots(int w, int h);
+    // True when the key is one the window handles itself (full screen).
+    bool handleWindowKey(const SDL_Event& event);
 
     SDL_Window* window;
     void* context;
     bool vsyncOn;
+    int samples;
+    std::string glRenderer;
     bool closeRequested = false;
     bool ownsAudio = false;
     std::unique_ptr<GlRenderer> renderer;
@@ -75,6 +129,13 @@ private:
     std::chrono::steady_clock::time_point lastFrame;
     std::chrono::steady_clock::time_point nextFrameDue;
     bool firstFrame = true;
+    FrameStats stats;
+    std::optional<std::chrono::steady_clock::time_point> frameStarted;
+    std::chrono::steady_clock::duration sleptThisFrame{0};
+    double cpuAtFirstFrame = 0;
+    bool firstFrameDrawn = false;
+    std::vector<TimedShot> timedShots;
+    WindowGeometry windowed;
 };
 
 } // namespace engine

@@ -2,6 +2,9 @@
 
 namespace engine {
 
+// Lighting is worked out at the corners and blended across the faces: the shapes are small and
+// their lights far or soft, so it looks the same as lighting every pixel, and a software renderer
+// spends most of a frame on the pixels.
 const char* const ShaderSources::MESH_VERTEX = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -18,36 +21,7 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iUvTransform;
 layout(location = 12) in vec2 iSplit;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out float vLocalY;
-flat out vec4 vColor;
-flat out vec2 vSplit;
-void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vUv = aUv * iUvTransform.xy + iUvTransform.zw;
-    vLocalY = aPosition.y;
-    vColor = iColor;
-    vSplit = iSplit;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const ShaderSources::MESH_FRAGMENT = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in float vLocalY;
-flat in vec4 vColor;
-flat in vec2 vSplit;
 uniform int uLit;
-uniform int uTextured;
-uniform sampler2D uTexture;
-uniform vec2 uHeightRange;
 // Ambient light from above and from below, blended by which way the surface faces.
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
@@ -56,6 +30,52 @@ uniform int uLightCount;
 uniform vec4 uLightVector[4];
 // rgb: colour times intensity; w: range of a point light.
 uniform vec4 uLightColor[4];
+out vec2 vUv;
+out float vLocalY;
+out vec3 vLight;
+flat out vec4 vColor;
+flat out vec2 vSplit;
+
+vec3 lightAt(vec3 world, vec3 normal) {
+    vec3 light = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 towards;
+        float reach = 1.0;
+        if (uLightVector[i].w < 0.5) {
+            towards = normalize(uLightVector[i].xyz);
+        } else {
+            vec3 offset = uLightVector[i].xyz - world;
+            float distance = length(offset);
+            towards = offset / max(distance, 1e-5);
+            reach = clamp(1.0 - distance / max(uLightColor[i].w, 1e-5), 0.0, 1.0);
+            reach *= reach;
+        }
+        light += uLightColor[i].rgb * max(dot(normal, towards), 0.0) * reach;
+    }
+    return light;
+}
+
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+    vLocalY = aPosition.y;
+    vColor = iColor;
+    vSplit = iSplit;
+    vLight = uLit == 1 ? lightAt(world.xyz, normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal)) : vec3(1.0);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const ShaderSources::MESH_FRAGMENT = R"(#version 330 core
+in vec2 vUv;
+in float vLocalY;
+in vec3 vLight;
+flat in vec4 vColor;
+flat in vec2 vSplit;
+uniform int uTextured;
+uniform sampler2D uTexture;
+uniform vec2 uHeightRange;
 out vec4 outColor;
 void main() {
     vec4 color = vColor;
@@ -68,26 +88,7 @@ void main() {
             color.rgb = vec3(dot(color.rgb, vec3(0.299, 0.587, 0.114)));
         }
     }
-    if (uLit == 1) {
-        vec3 normal = normalize(vNormal);
-        vec3 light = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 towards;
-            float reach = 1.0;
-            if (uLightVector[i].w < 0.5) {
-                towards = normalize(uLightVector[i].xyz);
-            } else {
-                vec3 offset = uLightVector[i].xyz - vWorld;
-                float distance = length(offset);
-                towards = offset / max(distance, 1e-5);
-                reach = clamp(1.0 - distance / max(uLightColor[i].w, 1e-5), 0.0, 1.0);
-                reach *= reach;
-            }
-            light += uLightColor[i].rgb * max(dot(normal, towards), 0.0) * reach;
-        }
-        color.rgb *= light;
-    }
-    outColor = color;
+    outColor = vec4(color.rgb * vLight, color.a);
 }
 )";
 

@@ -96,8 +96,8 @@ void UiRenderer::drawCanvas(const Canvas& root, const Mat4& viewProjection, floa
     // 3D texts placed on the canvas stand over its graphics.
     const Vec3 right = root.transform().right();
     const Vec3 up = root.transform().up();
-    for (const TextMesh* text : root.gameObject().getComponentsInChildren<TextMesh>()) {
-        if (text->enabled()) {
+    for (const auto& [canvas, text] : canvasTexts) {
+        if (canvas == &root) {
             drawTextMesh(*text, viewProjection, viewportHeight, right, up);
         }
     }

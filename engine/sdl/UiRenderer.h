@@ -2,6 +2,9 @@
 
 #include "engine/math/Vec.h"
 
+#include <utility>
+#include <vector>
+
 namespace engine {
 
 class Canvas;
@@ -29,6 +32,12 @@ public:
     void drawTextMesh(const TextMesh& textMesh, const Mat4& viewProjection, float viewportHeight, Vec3 right,
                       Vec3 up);
 
+    // The 3D texts that stand on canvases this frame, each with its root canvas (gathered once a
+    // frame by the scene renderer); drawCanvas draws those of its canvas over the graphics.
+    void setCanvasTextMeshes(std::vector<std::pair<const Canvas*, const TextMesh*>> texts) {
+        canvasTexts = std::move(texts);
+    }
+
     // Screen pixels covered by one unit of the y axis of `toWorld` where its origin is seen.
     static float pixelsPerUnit(const Mat4& toWorld, const Mat4& viewProjection, float viewportHeight);
 
@@ -40,6 +49,7 @@ private:
     QuadBatch& quads;
     TextRenderer& texts;
     TextureLibrary& library;
+    std::vector<std::pair<const Canvas*, const TextMesh*>> canvasTexts;
 };
 
 } // namespace engine

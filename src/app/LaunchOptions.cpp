@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <limits>
 #include <map>
+#include <sstream>
 
 namespace lanes {
 namespace {
@@ -57,7 +58,39 @@ const CLI::Validator nonEmptyPath(
     },
     "DIR");
 
+std::optional<std::pair<int, int>> parseSize(const std::string& text) {
+    int width = 0;
+    int height = 0;
+    char by = 0;
+    std::istringstream in(text);
+    if (in >> width >> by >> height && (by == 'x' || by == 'X') && in.peek() == EOF && width > 0 &&
+        height > 0) {
+        return std::make_pair(width, height);
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<ScreenshotRequest> ScreenshotRequest::parse(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) {
+        return text.empty() ? std::nullopt : std::optional<ScreenshotRequest>({std::nullopt, text});
+    }
+    const std::string seconds = text.substr(0, colon);
+    const std::string file = text.substr(colon + 1);
+    std::size_t used = 0;
+    double value = -1;
+    try {
+        value = std::stod(seconds, &used);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (used != seconds.size() || !(value >= 0) || file.empty()) {
+        return std::nullopt;
+    }
+    return ScreenshotRequest{value, file};
+}
 
 ParsedLaunch parseLaunchOptions(int argc, char** argv) {
     ParsedLaunch parsed;
@@ -92,12 +125,31 @@ ParsedLaunch parseLaunchOptions(int argc, char** argv) {
     app.add_option("--console", options.consoleCommands,
                    "Debug console commands to run after boot, separated by ';'")
         ->type_name("COMMANDS");
-    app.add_option("--screenshot", options.screenshot,
-                   "Save a PNG of the window when the run ends (use with --frames N)")
-        ->type_name("FILE");
+    std::vector<std::string> shots;
+    app.add_option("--screenshot", shots,
+                   "Save a PNG of the window: FILE when the run ends (use with --frames N), SECONDS:FILE "
+                   "at that game time; may be given several times")
+        ->type_name("[SECONDS:]FILE")
+        ->allow_extra_args(false)
+        ->check([](const std::string& text) {
+            return ScreenshotRequest::parse(text) ? std::string() : "expected FILE or SECONDS:FILE";
+        });
+    app.add_flag(
+        "--frame-stats", options.frameStats,
+        "Print the frame count, median and 99th-percentile frame time and the start-up time at exit");
+    std::string windowSize;
+    app.add_option("--window-size", windowSize, "Open the window at this size in points for this run")
+        ->type_name("WxH")
+        ->check([](const std::string& text) { return parseSize(text) ? std::string() : "expected WxH"; });
     try {
         app.parse(argc, argv);
         options.skill = skills.at(CLI::detail::to_lower(skillName));
+        for (const std::string& shot : shots) {
+            options.screenshots.push_back(*ScreenshotRequest::parse(shot));
+        }
+        if (!windowSize.empty()) {
+            options.windowSize = parseSize(windowSize);
+        }
         // Without a frame count or the built-in player nothing ends a headless run, so it keeps the
         // game's pace instead of running frames as fast as a core allows.
         if (options.headless && !options.frames && !options.autoplay) {

@@ -4,10 +4,22 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lanes {
 
 enum class BotSkill { Novice, Average, Expert };
+
+// A picture of the window to save: at a moment of game time, or when the run ends.
+struct ScreenshotRequest {
+    // Seconds of game time since the start; absent: when the run ends (after `frames`).
+    std::optional<double> atSeconds;
+    std::filesystem::path file;
+
+    // "FILE" or "SECONDS:FILE"; absent when SECONDS is given but is no number of zero or more.
+    static std::optional<ScreenshotRequest> parse(const std::string& text);
+};
 
 // What the command line asked for.
 struct LaunchOptions {
@@ -20,8 +32,12 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> remoteConfig;
     std::string consoleCommands;
-    // A picture of the window saved when the run ends (after `frames`).
-    std::optional<std::filesystem::path> screenshot;
+    // Pictures of the window to save, in the order given.
+    std::vector<ScreenshotRequest> screenshots;
+    // Print the frame statistics of the window when the run ends.
+    bool frameStats = false;
+    // The window's size in points for this run, instead of the remembered or default one.
+    std::optional<std::pair<int, int>> windowSize;
 };
 
 // The parsed options, or the exit code when parsing ended the run (--help, a bad option).

@@ -17,8 +17,10 @@ public:
     // What runs the game's frames on the chosen platform; returns the process exit code.
     using Play = std::function<int(engine::Platform&)>;
 
-    // Runs `play` on the chosen platform, then saves the `--screenshot` picture when one was asked
-    // for. Returns what `play` returned.
+    // Runs `play` on the chosen platform: the window opens where it was left last time (or at
+    // `--window-size`), takes the timed `--screenshot` pictures while it runs and the others at the
+    // end, prints the `--frame-stats` line and remembers its place. Returns what `play` returned,
+    // or 1 when a final picture could not be saved.
     static int run(const LaunchOptions& options, const Play& play);
 };
 

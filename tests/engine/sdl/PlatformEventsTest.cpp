@@ -1,9 +1,13 @@
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "tests/engine/sdl/WindowFixture.h"
 
 #include <SDL.h>
 #include <cstring>
+#include <filesystem>
+#include <unistd.h>
 
 using namespace engine;
 using namespace engine::testing;
@@ -129,4 +133,56 @@ TEST_F(PlatformEventsTest, ClosingTheWindowEndsTheLoop) {
     event.window.event = SDL_WINDOWEVENT_CLOSE;
     platform->handleEvent(event);
     EXPECT_FALSE(platform->pumpEvents());
+}
+
+TEST_F(PlatformEventsTest, F11AndAltEnterSwitchFullScreenWithoutReachingTheGame) {
+    ASSERT_FALSE(platform->isFullScreen());
+    key(SDL_KEYDOWN, SDLK_F11);
+    key(SDL_KEYUP, SDLK_F11);
+    EXPECT_TRUE(platform->isFullScreen());
+
+    SDL_Event altEnter{};
+    altEnter.type = SDL_KEYDOWN;
+    altEnter.key.keysym.sym = SDLK_RETURN;
+    altEnter.key.keysym.mod = KMOD_LALT;
+    platform->handleEvent(altEnter);
+    EXPECT_FALSE(platform->isFullScreen());
+    Input::beginFrame();
+    EXPECT_FALSE(Input::getKeyDown(KeyCode::Return)) << "Alt+Enter is the window's, not the answer field's";
+    platform->pumpEvents();
+    EXPECT_EQ(Screen::width(), platform->width());
+}
+
+TEST_F(PlatformEventsTest, ATimedScreenshotIsSavedByTheFirstFrameDrawnAtOrAfterItsTime) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("letterlanes-timed-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    makeCamera({0, 0, -5}, {0, 0, 1, 1});
+    platform->scheduleScreenshot(Time::unscaledTime() + 1000, folder / "later.png");
+    platform->scheduleScreenshot(0, folder / "now.png");
+    platform->present();
+    EXPECT_TRUE(std::filesystem::exists(folder / "now.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "later.png"));
+    EXPECT_EQ(platform->pendingScreenshots(), 1u);
+    std::filesystem::remove_all(folder);
+    platform->scheduleScreenshot(-1, folder / "missing-folder" / "x.png");
+    std::string logged;
+    Log::setSink([&logged](const LogEntry& entry) { logged += entry.text; });
+    platform->present();
+    Log::setSink(nullptr);
+    EXPECT_NE(logged.find("x.png"), std::string::npos) << "a failed picture is reported";
+    EXPECT_EQ(platform->pendingScreenshots(), 1u);
+}
+
+TEST_F(PlatformEventsTest, FramesAreCountedFromOneFrameStartToTheNextWithoutThePacingSleep) {
+    const std::size_t before = platform->frameStats().frameCount();
+    for (int i = 0; i < 3; ++i) {
+        platform->pumpEvents();
+        platform->present();
+    }
+    platform->pumpEvents();
+    EXPECT_EQ(platform->frameStats().frameCount(), before + 3 + (before == 0 ? 0 : 1));
+    EXPECT_GT(platform->frameStats().framesPerSecond(), 0);
+    const FrameStats finished = platform->finishedFrameStats();
+    EXPECT_NE(finished.summary().find("peak memory"), std::string::npos);
 }

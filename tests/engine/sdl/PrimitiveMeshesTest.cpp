@@ -128,3 +128,22 @@ TEST(PrimitiveMeshes, NoneHasNoTrianglesAndTallShapesSplitOverTheirFullHeight) {
     EXPECT_EQ(PrimitiveMeshes::heightRange(PrimitiveMesh::Capsule), Vec2(-1, 1));
     EXPECT_EQ(PrimitiveMeshes::heightRange(PrimitiveMesh::Cube), Vec2(-0.5f, 0.5f));
 }
+
+TEST(PrimitiveMeshes, RoundShapesSeenSmallGetFewerSegmentsAndLargeOnesTheFullCount) {
+    const std::pair<float, int> sizes[] = {{0, 8},
+                                           {20, 8},
+                                           {30.5f, 8},
+                                           {31, 12},
+                                           {45, 12},
+                                           {50, 16},
+                                           {61, 16},
+                                           {62, PrimitiveMeshes::ROUND_SEGMENTS},
+                                           {2000, PrimitiveMeshes::ROUND_SEGMENTS}};
+    for (const auto& [pixels, segments] : sizes) {
+        EXPECT_EQ(PrimitiveMeshes::segmentsForPixels(pixels), segments) << pixels << " pixels";
+    }
+    EXPECT_LT(PrimitiveMeshes::buildWithSegments(PrimitiveMesh::Sphere, 8).indices.size(),
+              PrimitiveMeshes::buildWithSegments(PrimitiveMesh::Sphere, 16).indices.size());
+    EXPECT_EQ(PrimitiveMeshes::buildWithSegments(PrimitiveMesh::Cube, 8).indices.size(),
+              PrimitiveMeshes::build(PrimitiveMesh::Cube).indices.size());
+}

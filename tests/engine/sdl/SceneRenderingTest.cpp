@@ -156,3 +156,40 @@ TEST_F(SceneRenderingTest, ACameraDrawsIntoARenderTextureThatARawImageShows) {
     EXPECT_TRUE(near(picture.at(middle()), {1, 1, 0, 1}));
     EXPECT_TRUE(near(picture.at(middle() + Vec2(60, 0)), Color::black()));
 }
+
+TEST_F(SceneRenderingTest, ShapesAreDrawnWhileActiveAndEnabledAndGoneOnceDestroyed) {
+    makeCamera({0, 0, -5}, BACKGROUND);
+    MeshRenderer& cube =
+        makeMesh(PrimitiveMesh::Cube, {0, 0, 0}, Material::create("Red", ShaderKind::Unlit, RED));
+    tick();
+    EXPECT_TRUE(near(capture().at(middle()), RED));
+
+    cube.gameObject().setActive(false);
+    EXPECT_TRUE(near(capture().at(middle()), BACKGROUND)) << "an inactive object is not drawn";
+    cube.gameObject().setActive(true);
+    cube.setEnabled(false);
+    EXPECT_TRUE(near(capture().at(middle()), BACKGROUND)) << "a disabled renderer is not drawn";
+    cube.setEnabled(true);
+    EXPECT_TRUE(near(capture().at(middle()), RED));
+
+    Destroy(&cube.gameObject());
+    EXPECT_TRUE(near(capture().at(middle()), BACKGROUND)) << "an object being destroyed is not drawn";
+    tick();
+    EXPECT_TRUE(near(capture().at(middle()), BACKGROUND));
+}
+
+TEST_F(SceneRenderingTest, AShapeWhoseCentreIsOutOfViewStillShowsThePartInView) {
+    makeCamera({0, 0, -5}, BACKGROUND);
+    // A wide floor whose centre lies far to the right of the view; its left end reaches the middle.
+    GameObject& floor =
+        makeMesh(PrimitiveMesh::Cube, {20, 0, 0}, Material::create("Red", ShaderKind::Unlit, RED))
+            .gameObject();
+    floor.transform().setLocalScale({40.5f, 1, 1});
+    // And one behind the camera, which must not show.
+    makeMesh(PrimitiveMesh::Sphere, {0, 0, -8}, Material::create("Blue", ShaderKind::Unlit, {0, 0, 1, 1}));
+
+    const Picture picture = capture();
+    EXPECT_TRUE(near(picture.at(middle()), RED));
+    EXPECT_TRUE(near(picture.at(Screen::width() - 3, Screen::height() / 2), RED));
+    EXPECT_TRUE(near(picture.at(5, Screen::height() / 2), BACKGROUND));
+}

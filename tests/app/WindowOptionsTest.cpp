@@ -1,0 +1,66 @@
+#include "src/app/LaunchOptions.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace lanes;
+
+namespace {
+
+ParsedLaunch parse(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "letterlanes");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    return parseLaunchOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+} // namespace
+
+TEST(WindowOptions, AScreenshotIsAFileAtTheEndOrSecondsAndAFile) {
+    struct Case {
+        const char* text;
+        bool valid;
+        std::optional<double> seconds;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"start.png", true, std::nullopt, "start.png"},
+        {"12.5:wall.png", true, 12.5, "wall.png"},
+        {"0:/tmp/a:b.png", true, 0.0, "/tmp/a:b.png"},
+        {"-1:early.png", false, std::nullopt, ""},
+        {"soon:x.png", false, std::nullopt, ""},
+        {"3s:x.png", false, std::nullopt, ""},
+        {"4:", false, std::nullopt, ""},
+        {"", false, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        const auto request = ScreenshotRequest::parse(c.text);
+        ASSERT_EQ(request.has_value(), c.valid) << c.text;
+        if (request) {
+            EXPECT_EQ(request->atSeconds, c.seconds) << c.text;
+            EXPECT_EQ(request->file, c.file) << c.text;
+        }
+    }
+}
+
+TEST(WindowOptions, ScreenshotsRepeatInOrderBesideFrameStatsAndAWindowSize) {
+    const ParsedLaunch launch = parse(
+        {"--screenshot", "2:a.png", "--screenshot", "b.png", "--frame-stats", "--window-size", "1280x720"});
+    ASSERT_FALSE(launch.exitCode);
+    ASSERT_EQ(launch.options.screenshots.size(), 2u);
+    EXPECT_EQ(launch.options.screenshots[0].atSeconds, 2.0);
+    EXPECT_EQ(launch.options.screenshots[1].file, "b.png");
+    EXPECT_TRUE(launch.options.frameStats);
+    EXPECT_EQ(launch.options.windowSize, std::make_pair(1280, 720));
+}
+
+TEST(WindowOptions, ABadScreenshotOrWindowSizeEndsTheRunWithAnError) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--screenshot", "later:x.png"}, {"--window-size", "1280"}, {"--window-size", "0x720"}}) {
+        const ParsedLaunch launch = parse(arguments);
+        ASSERT_TRUE(launch.exitCode) << arguments[1];
+        EXPECT_NE(*launch.exitCode, 0) << arguments[1];
+    }
+}
