@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class BoxCollider;
+class TextMesh;
+} // namespace engine
+
+namespace lanes {
+
+// One typed letter of the bonus stage: a block that rides in the carried stack with its collider off
+// and, once laid under the character's feet, carries it.
+class EndGameLetterBlock : public engine::Component {
+public:
+    engine::Ref<engine::TextMesh> letterLabel;
+    engine::Ref<engine::BoxCollider> blockCollider;
+    // The letter the block shows.
+    char32_t letter = U' ';
+
+    // Stores the letter, shows it on the label and turns the collider off for the ride in the stack.
+    void initialize(char32_t initLetter);
+    // The block lies under the character: a light haptic, the laying sound, and the collider on.
+    void placeBlock();
+};
+
+} // namespace lanes
