@@ -29,6 +29,7 @@ protected:
     void SetUp() override {
         CharacterFixture::SetUp();
         engine::Input::reset();
+        engine::EngineLoop::addInputHook([] { engine::Input::beginFrame(); });
         engine::Screen::setSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
         for (int lane = 0; lane < 3; ++lane) {
             engine::Transform& root =
