@@ -4,6 +4,7 @@
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -73,6 +74,14 @@ void GameDriver::typeText(std::string utf8) {
 
 void GameDriver::pressKey(engine::KeyCode key) {
     engine::Input::queueKeyPress(key);
+}
+
+void GameDriver::holdKey(engine::KeyCode key) {
+    engine::Input::queueStep({engine::InputEvent::keyDown(key)});
+}
+
+void GameDriver::releaseKey(engine::KeyCode key) {
+    engine::Input::queueStep({engine::InputEvent::keyUp(key)});
 }
 
 void GameDriver::press(engine::Vec2 screenPoint) {

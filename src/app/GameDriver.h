@@ -49,6 +49,9 @@ public:
     void typeText(std::string utf8);
     // A key going down in one frame and up in the next.
     void pressKey(engine::KeyCode key);
+    // A key going down and staying down until released (steering in the bonus stage).
+    void holdKey(engine::KeyCode key);
+    void releaseKey(engine::KeyCode key);
     // A tap at a screen point (pixels, origin bottom-left).
     void press(engine::Vec2 screenPoint);
     // A finger going down at the first point, through the others a frame each, lifting at the last.

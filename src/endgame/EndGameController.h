@@ -104,6 +104,8 @@ public:
     // True when `collider` belongs to the character of the stage in progress.
     bool isStageCharacter(const engine::Collider& collider) const;
     bool isRunning() const { return running; }
+    // The character of the stage in progress or last played, or nullptr.
+    Character* stageCharacter() const { return player.get(); }
     bool isJumping() const { return jumping; }
     // A stage has started and not yet ended.
     bool isStageInProgress() const { return stageInProgress; }
