@@ -19,9 +19,11 @@ public:
     // The letter the block shows.
     char32_t letter = U' ';
 
-    // Stores the letter, shows it on the label and turns the collider off for the ride in the stack.
+    // Stores the letter and puts it on the label, which stays hidden with the collider off for the
+    // ride in the stack.
     void initialize(char32_t initLetter);
-    // The block lies under the character: a light haptic, the laying sound, and the collider on.
+    // The block lies under the character: a light haptic, the laying sound, the collider on and its
+    // letter shown.
     void placeBlock();
 };
 

@@ -59,18 +59,17 @@ engine::MeshRenderer& part(engine::Transform& parent, const std::string& name, e
     return renderer;
 }
 
-// A text lying flat on a face whose top is at `height`, read from above with its top away from the
-// camera behind the runner.
-engine::TextMesh& flatLabel(engine::Transform& parent, float height, int fontSize, float characterSize,
-                            engine::Color color) {
+// The block's letter: 3D texts face the camera, so it stands on the plank's top like a sign.
+engine::TextMesh& letterSign(engine::Transform& parent, float height, engine::Color color) {
     engine::GameObject& object = engine::GameObject::create("Letter", &parent);
     object.transform().setLocalPosition({0, height, 0});
-    object.transform().setLocalRotation(engine::Rotation::fromEuler({90, 0, 0}));
     auto& text = object.addComponent<engine::TextMesh>();
-    text.fontSize = fontSize;
-    text.characterSize = characterSize;
+    text.fontSize = 64;
+    text.characterSize = 0.11f;
     text.color = color;
-    text.anchor = engine::TextMesh::Anchor::MiddleCenter;
+    text.outlineColor = engine::Color(1, 1, 1, 0.9f);
+    text.outlineWidth = 4;
+    text.anchor = engine::TextMesh::Anchor::LowerCenter;
     return text;
 }
 
@@ -85,7 +84,7 @@ EndGameLetterBlock& buildLetterBlock(engine::Transform* parent, engine::Vec3 siz
     auto& collider = root.addComponent<engine::BoxCollider>();
     collider.size = size;
     auto& block = root.addComponent<EndGameLetterBlock>();
-    block.letterLabel = &flatLabel(root.transform(), size.y / 2 + 0.005f, 64, 0.12f, letterColor);
+    block.letterLabel = &letterSign(root.transform(), size.y / 2, letterColor);
     block.blockCollider = &collider;
     root.setActive(true);
     return block;
