@@ -11,9 +11,11 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "src/app/ConfigFile.h"
+#include "src/app/EndGameSceneData.h"
 #include "src/app/SceneData.h"
 #include "src/app/prefabs/CharacterPrefab.h"
 #include "src/app/prefabs/CountdownPrefab.h"
+#include "src/app/prefabs/EndGamePrefabs.h"
 #include "src/app/prefabs/GameUiPrefab.h"
 #include "src/app/prefabs/LetterCirclePrefab.h"
 #include "src/app/prefabs/OpponentPrefabs.h"
@@ -21,6 +23,10 @@
 #include "src/app/prefabs/SkinModels.h"
 #include "src/app/prefabs/StartScreenPrefab.h"
 #include "src/app/prefabs/TrackPrefabs.h"
+#include "src/endgame/BonusTextContainer.h"
+#include "src/endgame/EndGameBuilder.h"
+#include "src/endgame/EndGameController.h"
+#include "src/endgame/EndGameOnBoarding.h"
 #include "src/game/CountdownController.h"
 #include "src/game/GameController.h"
 #include "src/game/RoundController.h"
@@ -69,6 +75,7 @@ struct Config {
     std::shared_ptr<CharacterDatabase> skins = SkinModels::characterDatabase(ConfigFile::load("skins.json"));
     std::shared_ptr<AIDatabase> opponents = OpponentPrefabs::aiDatabase(ConfigFile::load("opponents.json"));
     GameUiPrefab::Looks looks = GameUiPrefab::looks(ConfigFile::load("ui.json"));
+    EndGameSceneData endGame = EndGameSceneData::read(ConfigFile::load("endgame.json"));
 };
 
 engine::Camera& buildMainCamera() {
@@ -284,6 +291,24 @@ void buildRounds(const Config& config, engine::Camera& mainCamera) {
     rounds.backgroundColor = config.tournament.backgroundColor;
 }
 
+// The bonus stage: its controller and course builder from the stage's prefabs, its hint and banner on
+// their own canvas; it tells the game flow of its start step and of its end.
+void buildEndGame(const Config& config) {
+    auto& holder = engine::GameObject::create("EndGameController");
+    auto& stage = holder.addComponent<EndGameController>();
+    auto& course = holder.addComponent<EndGameBuilder>();
+    EndGamePrefabs::setUp(stage, course, config.endGame);
+    EndGamePrefabs::Screens screens = EndGamePrefabs::buildScreens(config.endGame);
+    stage.endGameOnBoarding = &screens.onBoarding;
+    stage.bonusTextContainer = &screens.bonusBanner;
+    stage.onEndFlowStep = [](std::string_view step) { GameController::logEndFlow(step); };
+    stage.stageEnded.connect([](const EndGameOutcome& outcome) {
+        if (game()) {
+            game()->endGameFinished(outcome);
+        }
+    });
+}
+
 void buildGameController(const Config& config) {
     auto& game = engine::GameObject::create("GameController").addComponent<GameController>();
     game.characterTemplate = CharacterPrefab::characterTemplate();
@@ -310,6 +335,7 @@ void GameSceneBuilder::build(engine::Scene&) {
         CountdownPrefab::build(config.game.countdownNumberCurve, config.game.countdownTextCurve);
     screens.countdownCanvasGroup = countdown.countdownCanvasGroup;
     buildRounds(config, mainCamera);
+    buildEndGame(config);
     // The in-race display starts before the game flow, so the start screen is up when the flow builds its
     // character-select character.
     buildGameController(config);

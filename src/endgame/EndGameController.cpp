@@ -93,9 +93,10 @@ void EndGameController::startEndGame(Character& character, const std::vector<std
     placeLetterBlockStack(character);
     placeEndTrigger(character);
     startCoroutine(fillStack());
+    stageStarted.emit(startBlockCount);
 
     if (CameraController::instance) {
-        CameraController::instance->lookAtPlayerInEndGameMode();
+        CameraController::instance->lookAtPlayerInEndGameMode(character.transform(), framedPoints());
     }
     PersistableStateController* records = PersistableStateController::Instance();
     // The hint teaches steering once: on the player's very first bonus stage.
@@ -106,6 +107,24 @@ void EndGameController::startEndGame(Character& character, const std::vector<std
     if (bonusTextContainer) {
         bonusTextContainer->AnimateBonusText();
     }
+}
+
+std::vector<engine::Vec3> EndGameController::framedPoints() const {
+    // Where the cylinders will stand once risen (they start far below), with their labels above them.
+    std::vector<engine::Vec3> points{stackStartPosition};
+    if (EndGameBuilder::instance) {
+        for (const auto& cylinder : EndGameBuilder::instance->endGameCylinders()) {
+            if (cylinder) {
+                const engine::Transform* parent = cylinder->transform().parent();
+                engine::Vec3 top = cylinder->transform().localPosition();
+                top.y = 0;
+                const engine::Vec3 world = parent ? parent->transformPoint(top) : top;
+                points.push_back(world);
+                points.push_back(world + engine::Vec3(0, LABEL_FRAMING_HEIGHT, 0));
+            }
+        }
+    }
+    return points;
 }
 
 void EndGameController::recordStageStart() {
@@ -478,9 +497,7 @@ void EndGameController::stopEndGame() {
     EndGameOutcome outcome;
     outcome.letterBlocks = startBlockCount;
     outcome.cylinder = reachedCylinder;
-    if (onStageEnded) {
-        onStageEnded(outcome);
-    }
+    stageEnded.emit(outcome);
 }
 
 } // namespace lanes

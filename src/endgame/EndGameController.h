@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Template.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vec.h"
@@ -42,7 +43,7 @@ struct EndGameOutcome {
 // past the end trigger the player steers it left and right (swipes, or the arrow keys and A/D on a
 // desktop) while a block is laid under its feet wherever the ground is missing. When the blocks run
 // out it makes a last jump; the last multiplier cylinder it touched is the stage's result. A fall
-// past every cylinder brings it back in an arc. The stage hands over through `onStageEnded`.
+// past every cylinder brings it back in an arc. The stage hands over through `stageEnded`.
 class EndGameController : public engine::Component {
 public:
     // Stack blocks are this far apart vertically, and a laid block sits this far below the feet.
@@ -64,6 +65,8 @@ public:
     static constexpr float PULL_BACK_SECONDS = 0.8f;
     static constexpr float PULL_BACK_HEIGHT = 4;
     static constexpr const char* BONUS_START_STEP = "1_BonusStart";
+    // How high above a cylinder's top its label is framed.
+    static constexpr float LABEL_FRAMING_HEIGHT = 2.5f;
 
     static engine::Ref<EndGameController> instance;
 
@@ -86,8 +89,11 @@ public:
 
     // Told with the step name when the stage starts ("1_BonusStart"); the game flow numbers it.
     std::function<void(std::string_view step)> onEndFlowStep;
-    // Told once when a stage ends, after the character has landed: the game-over step follows.
-    std::function<void(const EndGameOutcome&)> onStageEnded;
+    // Raised once when a stage ends, after the character has landed; the game flow's game-over step
+    // listens first.
+    engine::Signal<const EndGameOutcome&> stageEnded;
+    // Raised when a stage starts, with its number of letter blocks.
+    engine::Signal<int> stageStarted;
 
     // Begins a stage for the player's `character` with the words it typed, in typing order.
     void startEndGame(Character& character, const std::vector<std::string>& wordsTyped);
@@ -136,6 +142,8 @@ public:
 
 private:
     void recordStageStart();
+    // What the camera keeps in the picture: the stack and the cylinders with their labels.
+    std::vector<engine::Vec3> framedPoints() const;
     void collectLetters(const std::vector<std::string>& wordsTyped);
     void placeLetterBlockStack(Character& character);
     void placeEndTrigger(Character& character);

@@ -455,8 +455,21 @@ void GameController::setEndPosition(int position) {
 
 void GameController::startEndGame() {
     gameState = GameState::EndGame;
-    // The bonus stage is a later stage of the game; until it takes over here, the advancing result is
-    // recorded at once, as the bonus stage's end would.
+    endGameOutcome = EndGameOutcome{};
+    EndGameController* stage = EndGameController::instance.get();
+    if (stage == nullptr || !playerCharacter) {
+        // A scene without the stage records the advancing result at once, as the stage's end would.
+        gameOver();
+        return;
+    }
+    stage->startEndGame(*playerCharacter, wordsTyped);
+}
+
+void GameController::endGameFinished(const EndGameOutcome& outcome) {
+    if (gameState != GameState::EndGame) {
+        return;
+    }
+    endGameOutcome = outcome;
     gameOver();
 }
 

@@ -6,11 +6,13 @@
 #include "engine/core/Template.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
+#include "src/endgame/EndGameController.h"
 #include "src/game/GameState.h"
 #include "src/progression/PersistableState.h"
 #include "src/words/Category.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +83,8 @@ public:
     // Factor of the double-reward video.
     int rewardedAdMultiplier = 3;
     bool closeReviewView = false;
+    // What the race's bonus stage left for the results (no cylinder before a stage has ended).
+    EndGameOutcome endGameOutcome;
 
     // The start screen's selected league.
     const LeagueInfo& currentLeague() const;
@@ -94,9 +98,14 @@ public:
     // Takes an accepted word: it joins wordsTyped and boosts the player's racer.
     void addTypedWord(std::string word);
     void setEndPosition(int position);
-    // The player finished in an advancing place: the bonus stage begins (a later stage of the game;
-    // until it exists, the result is recorded at once).
+    // The player finished in an advancing place: the bonus stage begins with the words typed in the
+    // race (without a stage in the scene, the result is recorded at once).
     void startEndGame();
+    // The bonus stage has ended with `outcome`: it is kept for the results and the result follows.
+    // Only the stage that this race started counts; a later report changes nothing.
+    void endGameFinished(const EndGameOutcome& outcome);
+    // The multiplier of the cylinder that the race's bonus stage reached, while that cylinder exists.
+    std::optional<int> endGameMultiplier() const { return endGameOutcome.multiplier(); }
     // The player's result: analytics, the record's counters and best position, then the end screens.
     void gameOver();
     // Reloads the game scene (back to the start screen).

@@ -1,6 +1,7 @@
 #include "src/race/CameraController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Rotation.h"
@@ -34,6 +35,7 @@ void CameraController::onDisable() {
 
 void CameraController::parentToCharacter(engine::Transform& characterTransform) {
     stopAllCoroutines();
+    following = false;
     if (!mainCamera) {
         return;
     }
@@ -64,15 +66,59 @@ void CameraController::returnToDefault() {
 }
 
 void CameraController::lookAtCharacterFront() {
+    stopFollowing();
     const bool lastRound = RaceContext::lastRound();
     setTarget(lastRound ? FRONT_POSITION_LAST_ROUND : FRONT_POSITION, FRONT_ANGLES, FRONT_FOV,
               defaultShadowDistance);
     startCoroutine(transition(FRONT_SECONDS));
 }
 
-void CameraController::lookAtPlayerInEndGameMode() {
-    setTarget(END_GAME_POSITION, END_GAME_ANGLES, defaultFoV, defaultShadowDistance);
-    startCoroutine(transition(END_GAME_SECONDS));
+void CameraController::lookAtPlayerInEndGameMode(engine::Transform& runnerTransform,
+                                                 std::vector<engine::Vec3> framed) {
+    // The riding and wall moves would fight the follow: the stage's view takes over the camera.
+    stopAllCoroutines();
+    engine::Transform& own = transform();
+    runner = engine::Ref<engine::Transform>(runnerTransform);
+    const float aspect = mainCamera ? mainCamera->aspect() : 1;
+    endGameView = EndGameFraming::frame(runnerTransform.position(), framed, defaultFoV, aspect);
+    // Off the runner, so that its turns do not swing the picture; it follows in lateUpdate instead.
+    own.setParent(nullptr, true);
+    followFromPosition = own.position();
+    followFromRotation = own.rotation();
+    followFromFoV = mainCamera ? mainCamera->fieldOfView : defaultFoV;
+    followFromShadowDistance = engine::RenderSettings::shadowDistance();
+    followProgress = 0;
+    following = true;
+}
+
+void CameraController::lateUpdate() {
+    if (!following) {
+        return;
+    }
+    if (!runner) {
+        following = false;
+        return;
+    }
+    followProgress = std::min(1.0f, followProgress + engine::Time::deltaTime() / END_GAME_SECONDS);
+    const float t = engine::AnimationCurve::easeInOut().evaluate(followProgress);
+    const engine::Vec3 goal = EndGameFraming::position(endGameView, runner->position());
+    engine::Transform& own = transform();
+    own.setPosition(glm::mix(followFromPosition, goal, t));
+    own.setRotation(engine::Rotation::lerp(followFromRotation, EndGameFraming::rotation(), t));
+    if (mainCamera) {
+        mainCamera->fieldOfView = glm::mix(followFromFoV, defaultFoV, t);
+    }
+    engine::RenderSettings::setShadowDistance(glm::mix(followFromShadowDistance, defaultShadowDistance, t));
+}
+
+void CameraController::stopFollowing() {
+    if (!following) {
+        return;
+    }
+    following = false;
+    if (runner) {
+        transform().setParent(runner.get(), true);
+    }
 }
 
 void CameraController::setTarget(engine::Vec3 position, engine::Vec3 angles, float fov,

@@ -4,6 +4,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Vec.h"
+#include "src/race/EndGameFraming.h"
+
+#include <vector>
 
 namespace engine {
 class Camera;
@@ -34,9 +37,7 @@ public:
     static constexpr engine::Vec3 FRONT_ANGLES{15.792f, -157.919f, 0};
     static constexpr float FRONT_FOV = 80;
     static constexpr float FRONT_SECONDS = 5;
-    // Behind and above the player in the bonus stage.
-    static constexpr engine::Vec3 END_GAME_POSITION{0, 9, -11};
-    static constexpr engine::Vec3 END_GAME_ANGLES{25, 0, 0};
+    // The rise to the bonus stage's view (EndGameFraming: behind and above the player).
     static constexpr float END_GAME_SECONDS = 1.5f;
 
     static engine::Ref<CameraController> instance;
@@ -64,16 +65,33 @@ public:
     void returnToDefault();
     // Swings round to the front of the character over 5 seconds (higher in the last round).
     void lookAtCharacterFront();
-    // Rises behind the player for the bonus stage over 1.5 seconds.
-    void lookAtPlayerInEndGameMode();
+    // Rises behind and above `runner` for the bonus stage over 1.5 seconds, to a view that frames the
+    // runner and every point of `framed` (the stage's cylinders), and follows the runner's position from
+    // then on (not its turns, nor a fall into the void), never passing through its body.
+    void lookAtPlayerInEndGameMode(engine::Transform& runner, std::vector<engine::Vec3> framed);
+    // Whether the camera follows a bonus-stage runner.
+    bool isFollowingEndGame() const { return following; }
 
     void awake() override;
+    void lateUpdate() override;
     void onDisable() override;
 
 private:
     void setTarget(engine::Vec3 position, engine::Vec3 angles, float fov, float shadowDistance);
     // Eases every value from where it is now towards the target by the curve's fraction each frame.
     engine::Routine transition(float duration);
+    // Hands the camera back to the runner (keeping where it is) when the bonus-stage view ends.
+    void stopFollowing();
+
+    // The bonus-stage view.
+    bool following = false;
+    engine::Ref<engine::Transform> runner;
+    EndGameFraming::View endGameView;
+    float followProgress = 0;
+    engine::Vec3 followFromPosition{0, 0, 0};
+    engine::Quat followFromRotation{1, 0, 0, 0};
+    float followFromFoV = 60;
+    float followFromShadowDistance = 0;
 };
 
 } // namespace lanes

@@ -46,10 +46,10 @@ protected:
         courseBuilder = &holder.addComponent<EndGameBuilder>();
         EndGamePrefabs::setUp(*controller, *courseBuilder, data);
         controller->onEndFlowStep = [this](std::string_view step) { endFlowSteps.emplace_back(step); };
-        controller->onStageEnded = [this](const EndGameOutcome& result) {
+        controller->stageEnded.connect([this](const EndGameOutcome& result) {
             ++stagesEnded;
             outcome = result;
-        };
+        });
         frame(FRAME);
     }
 

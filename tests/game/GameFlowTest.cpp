@@ -267,6 +267,8 @@ TEST_F(GameFlowTest, FinishingOnTheLastAdvancingPlaceAdvancesAndOneLaterEliminat
     game().prepareGame(5);
     game().setEndPosition(3);
     game().startEndGame();
+    EXPECT_EQ(game().gameState, GameState::EndGame) << "the bonus stage comes first";
+    endBonusStage();
     EXPECT_FALSE(game().isEliminated);
     EXPECT_EQ(record().roundsCompleted, 1);
     EXPECT_TRUE(sent("roundCompleted:00001"));
@@ -288,6 +290,7 @@ TEST_F(GameFlowTest, WinningTheLastRoundShowsTheWinAndMakesFirstTheBestPosition)
     game().playerCharacter->finalPosition = 1;
     game().setEndPosition(1);
     game().startEndGame();
+    endBonusStage();
     EXPECT_TRUE(UiController::instance->gameWonContainer->activeSelf());
     EXPECT_FALSE(UiController::instance->roundCompleteContainer->activeSelf());
     EXPECT_EQ(UiController::instance->playerPositionCanvasGroup->alpha, 0);

@@ -5,6 +5,8 @@
 #include "engine/platform/MainLoop.h"
 #include "engine/storage/Paths.h"
 #include "src/app/Boot.h"
+#include "src/endgame/EndGameBuilder.h"
+#include "src/endgame/EndGameController.h"
 #include "src/game/GameController.h"
 #include "src/game/RoundController.h"
 #include "src/services/AnalyticsBackends.h"
@@ -67,6 +69,14 @@ protected:
     void bootGameScene() {
         engine::SceneManager::loadSceneImmediately(Boot::GAME_SCENE_INDEX);
         frame();
+    }
+
+    // Ends the bonus stage that an advancing finish started, on the course's last cylinder.
+    static void endBonusStage() {
+        EndGameController& stage = *EndGameController::instance;
+        ASSERT_TRUE(stage.isStageInProgress());
+        stage.startRunning();
+        stage.SetFarthestReachedCylinder(*EndGameBuilder::instance->getLastCylinder());
     }
 
     static void resetServices() {

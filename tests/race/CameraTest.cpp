@@ -6,6 +6,7 @@
 #include "tests/race/CharacterFixture.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace lanes::testing {
 namespace {
@@ -80,10 +81,75 @@ TEST_F(CameraTest, TheFinishViewTurnsToTheFrontOverFiveSecondsAndRisesInTheLastR
 }
 
 TEST_F(CameraTest, TheBonusStageViewRisesBehindThePlayerInOneAndAHalfSeconds) {
-    cameraController->lookAtPlayerInEndGameMode();
-    runFor(1.55f);
-    expectPose(CameraController::END_GAME_POSITION, CameraController::END_GAME_ANGLES, 60,
+    player->transform().setPosition({2, 0, 30});
+    cameraController->lookAtPlayerInEndGameMode(player->transform(), {{2, 0, 40}, {2, 0, 50}});
+    runFor(0.75f);
+    EXPECT_GT(glm::distance(cameraTransform().position(),
+                            player->transform().position() + EndGameFraming::BASE_OFFSET),
+              0.5f)
+        << "still on its way";
+    runFor(0.8f);
+    EXPECT_NEAR(glm::distance(cameraTransform().position(),
+                              player->transform().position() + EndGameFraming::BASE_OFFSET),
+                0, 1e-3f);
+    EXPECT_NEAR(
+        engine::Rotation::angle(cameraTransform().rotation(), engine::Rotation::fromEuler({25, 0, 0})), 0,
+        0.01f);
+    EXPECT_NEAR(camera->fieldOfView, 60, 1e-4f);
+    EXPECT_NEAR(engine::RenderSettings::shadowDistance(), engine::RenderSettings::DEFAULT_SHADOW_DISTANCE,
+                1e-4f);
+}
+
+TEST_F(CameraTest, TheBonusStageViewFollowsTheRunnerButNotItsTurns) {
+    player->transform().setPosition({2, 0, 30});
+    cameraController->lookAtPlayerInEndGameMode(player->transform(), {{2, 0, 40}});
+    runFor(1.6f);
+    player->transform().setLocalRotation(engine::Rotation::fromEuler({0, 70, 0}));
+    player->transform().setPosition({5, 0, 36});
+    runFor(0.1f);
+    EXPECT_NEAR(
+        glm::distance(cameraTransform().position(), engine::Vec3(5, 0, 36) + EndGameFraming::BASE_OFFSET), 0,
+        1e-3f);
+    EXPECT_NEAR(engine::Rotation::angle(cameraTransform().rotation(), EndGameFraming::rotation()), 0, 0.01f);
+}
+
+TEST_F(CameraTest, TheBonusStageViewPullsBackForAWideCourseAndFramesIt) {
+    player->transform().setPosition({4, 0, 20});
+    std::vector<engine::Vec3> course;
+    for (int i = 0; i < 6; ++i) {
+        course.push_back({i % 2 == 0 ? -3.0f : 11.0f, 0, 27.0f + 10.0f * static_cast<float>(i)});
+    }
+    cameraController->lookAtPlayerInEndGameMode(player->transform(), course);
+    runFor(1.6f);
+    for (const engine::Vec3& point : course) {
+        const engine::Vec3 seen = camera->worldToViewportPoint(point);
+        EXPECT_GT(seen.z, 0);
+        EXPECT_GE(seen.x, 0);
+        EXPECT_LE(seen.x, 1);
+        EXPECT_GE(seen.y, 0);
+        EXPECT_LE(seen.y, 1);
+    }
+}
+
+TEST_F(CameraTest, AfterTheBonusStageTheCameraSwingsToTheRunnersFrontFromWhereItIs) {
+    player->transform().setPosition({2, 0, 30});
+    cameraController->lookAtPlayerInEndGameMode(player->transform(), {{2, 0, 40}});
+    runFor(1.6f);
+    cameraController->lookAtCharacterFront();
+    EXPECT_EQ(cameraTransform().parent(), &player->transform());
+    EXPECT_NEAR(
+        glm::distance(cameraTransform().position(), engine::Vec3(2, 0, 30) + EndGameFraming::BASE_OFFSET), 0,
+        1e-3f)
+        << "no jump";
+    float closest = 100;
+    for (int i = 0; i < 310; ++i) {
+        frame(FRAME);
+        closest = std::min(closest, glm::distance(cameraTransform().position(),
+                                                  player->transform().position() + engine::Vec3(0, 1, 0)));
+    }
+    expectPose({2.09f, 2.86f, 5.54f}, CameraController::FRONT_ANGLES, 80,
                engine::RenderSettings::DEFAULT_SHADOW_DISTANCE);
+    EXPECT_GT(closest, 1.5f) << "it never passes through the runner";
 }
 
 TEST_F(CameraTest, ParentingToARacerStopsEveryRunningTransition) {
