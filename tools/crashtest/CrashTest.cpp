@@ -71,6 +71,10 @@ public:
         result.maxDelaySeconds = options.maxDelaySeconds ? *options.maxDelaySeconds : calibrate();
         int runs = 0;
         while (result.kills < options.kills) {
+            if (options.firstBoots) {
+                firstBootKill(++runs);
+                continue;
+            }
             playAndKill(++runs);
             if (result.kills > 0 && result.kills % 100 == 0 && !reportedAt(result.kills)) {
                 progress << fmt::format("{0} kills, {1} runs ended by themselves, {2} failures\n",
@@ -157,6 +161,32 @@ private:
             }
         }
         afterRun(WIFSIGNALED(status), runNumber);
+    }
+
+    // A kill during a first boot, then a run on what it left that must play to its end.
+    void firstBootKill(int runNumber) {
+        fs::remove_all(options.dataDir);
+        fs::create_directories(options.dataDir);
+        lastCommitted.reset();
+        std::uniform_real_distribution<double> moment(0.0, result.maxDelaySeconds);
+        Child child = spawn(options, random(), errorLog);
+        std::this_thread::sleep_for(std::chrono::duration<double>(moment(random)));
+        ::kill(child.pid, SIGKILL);
+        int status = 0;
+        ::waitpid(child.pid, &status, 0);
+        if (WIFSIGNALED(status)) {
+            ++result.kills;
+        } else {
+            ++result.runsEndedByThemselves;
+        }
+        afterRun(WIFSIGNALED(status), runNumber);
+        Child next = spawn(options, random(), errorLog);
+        ::waitpid(next.pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            fail(fmt::format("the run after first-boot kill {0} ended with status {1}: {2}", result.kills,
+                             status, readText(errorLog).substr(0, 600)));
+        }
+        afterRun(false, runNumber);
     }
 
     void afterRun(bool killed, int runNumber) {

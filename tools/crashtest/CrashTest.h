@@ -27,6 +27,9 @@ public:
         std::optional<double> maxDelaySeconds;
         // The word database copy's full check runs after every this many kills.
         int checkWordDatabaseEvery = 25;
+        // First boots: each kill hits a game starting on an empty data dir, and the run after it
+        // (on the same dir) must play to its end.
+        bool firstBoots = false;
     };
 
     struct Result {

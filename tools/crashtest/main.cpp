@@ -27,6 +27,10 @@ int main(int argc, char** argv) {
                    "Check the word database copy after every N kills")
         ->capture_default_str();
     app.add_option("game-arguments", options.gameArguments, "More arguments for the game (after --)");
+    app.add_flag(
+        "--first-boots", options.firstBoots,
+        "Kill first boots: each kill hits a game starting on an empty data dir, and the next run must "
+        "play to its end on what it left");
     bool fresh = false;
     app.add_flag("--fresh", fresh, "Remove the data dir first");
     CLI11_PARSE(app, argc, argv);
