@@ -130,4 +130,56 @@ std::size_t Utf8::byteOffset(std::string_view text, std::size_t index) {
     return offset;
 }
 
+bool Utf8::isBlankOrInvisible(char32_t c) {
+    if (c <= 0x20 || (c >= 0x7F && c <= 0xA0)) {
+        return true; // ASCII controls and space, DEL, C1 controls (NEL among them), no-break space
+    }
+    switch (c) {
+    case 0x00AD: // soft hyphen
+    case 0x034F: // combining grapheme joiner
+    case 0x061C: // Arabic letter mark
+    case 0x115F: // Hangul fillers
+    case 0x1160:
+    case 0x1680: // Ogham space mark
+    case 0x180E: // Mongolian vowel separator
+    case 0x202F: // narrow no-break space
+    case 0x205F: // medium mathematical space
+    case 0x3000: // ideographic space
+    case 0x3164: // Hangul filler
+    case 0xFEFF: // byte-order mark, zero-width no-break space
+    case 0xFFA0: // halfwidth Hangul filler
+        return true;
+    default:
+        break;
+    }
+    return (c >= 0x2000 && c <= 0x200F) || // spaces of every width, zero-width space and joiners, marks
+           (c >= 0x2028 && c <= 0x202E) || // line and paragraph separators, embeddings and overrides
+           (c >= 0x2060 && c <= 0x206F) || // word joiner, invisible operators, isolates
+           (c >= 0xFE00 && c <= 0xFE0F) || // variation selectors
+           (c >= 0xFFF0 && c <= 0xFFF8) || // unassigned specials
+           (c >= 0xE0000 && c <= 0xE0FFF); // tags and supplementary variation selectors
+}
+
+std::string_view Utf8::trimBlankAndInvisible(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        // A malformed sequence decodes to U+FFFD, which shows, so it ends the trimming like any letter.
+        const Decoded decoded = decodeAt(text, begin);
+        if (!isBlankOrInvisible(decoded.codepoint)) {
+            break;
+        }
+        begin += decoded.length;
+    }
+    // The end is found by walking forward: the last visible code point ends the text.
+    std::size_t end = begin;
+    for (std::size_t offset = begin; offset < text.size();) {
+        const Decoded decoded = decodeAt(text, offset);
+        offset += decoded.length;
+        if (!isBlankOrInvisible(decoded.codepoint)) {
+            end = offset;
+        }
+    }
+    return text.substr(begin, end - begin);
+}
+
 } // namespace engine

@@ -29,6 +29,13 @@ public:
     static std::size_t length(std::string_view text);
     // Byte offset of the code point at `index`, or text.size() when `index` is past the end.
     static std::size_t byteOffset(std::string_view text, std::size_t index);
+
+    // True for white space (ASCII and Unicode spaces, line and paragraph breaks), control characters
+    // and the characters that show nothing (zero-width spaces and joiners, the byte-order mark, the
+    // soft hyphen, direction marks and embeddings, variation selectors).
+    static bool isBlankOrInvisible(char32_t codepoint);
+    // `text` without the blank and invisible characters at either end; malformed bytes stay.
+    static std::string_view trimBlankAndInvisible(std::string_view text);
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -194,7 +195,9 @@ void PlatformWall::validate(std::string inputText) {
         return;
     }
     if (!inputText.empty()) {
-        std::string upperText = toUpperAscii(std::move(inputText));
+        // Spaces and invisible characters around the word (a pasted zero-width space, a byte-order
+        // mark) are no part of the answer: the start letter is the first character that shows.
+        std::string upperText = toUpperAscii(std::string(engine::Utf8::trimBlankAndInvisible(inputText)));
         // The letter rule is checked first: a word with the wrong first letter never reaches the
         // word data.
         if (beginsWithStartLetter(upperText)) {

@@ -131,6 +131,35 @@ TEST_F(WallTest, WrongAnswersInQuickSuccessionLeaveTheFieldWhereItWas) {
     EXPECT_NEAR(glm::length(wall->inputContainer->localPosition() - restPosition), 0, 1e-4f);
 }
 
+// Pasted or typed blanks around a right answer are no part of it, at either end.
+TEST_F(WallTest, BlankAndInvisibleCharactersAroundAnAnswerAreIgnoredAtBothEnds) {
+    const char* typed[] = {" banana",
+                           "banana ",
+                           "\tbanana\n",
+                           "\xE2\x80\x8B"
+                           "banana",
+                           "\xEF\xBB\xBF"
+                           "banana",
+                           "\xC2\xA0" "banana\xE2\x80\x8D"};
+    for (const char* answer : typed) {
+        wall = &WallPrefab::build(nullptr);
+        wall->initialize(Category{-1, "Fruits", "", "fruits"}, 'B', laneMaterial, "BANANA", 1, LANE_COLOR);
+        frame();
+        reachWall(*player);
+        wall->validate(answer);
+        EXPECT_FALSE(wall->guessingCharacter) << "accepted: " << answer;
+        EXPECT_EQ(game->wordsTyped.back(), "BANANA") << answer;
+    }
+}
+
+TEST_F(WallTest, AnAnswerOfBlanksOnlyIsAWrongAnswer) {
+    useRealCategory();
+    reachWall(*player);
+    wall->validate(" \xE2\x80\x8B ");
+    EXPECT_EQ(wall->guessingCharacter.get(), player);
+    EXPECT_TRUE(game->wordsTyped.empty());
+}
+
 TEST_F(WallTest, AnEmptyAnswerNeitherFlashesNorShakes) {
     reachWall(*player);
     engine::Color rest = fieldText().color;

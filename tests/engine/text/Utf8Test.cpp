@@ -59,3 +59,37 @@ TEST(Utf8, FindsTheByteOffsetOfACodePointAndClampsPastTheEnd) {
     EXPECT_EQ(Utf8::byteOffset(text, 9), text.size());
     EXPECT_EQ(Utf8::decodeAt(text, text.size()).length, 0u);
 }
+
+TEST(Utf8, TrimmingDropsBlankAndInvisibleCharactersAtBothEndsOnly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Apple", "Apple"},
+        {"  Apple  ", "Apple"},
+        {"\tApple\r\n", "Apple"},
+        {"\xE2\x80\x8B"
+         "Apple",
+         "Apple"}, // zero-width space
+        {"\xEF\xBB\xBF"
+         "Apple\xE2\x80\x8D",
+         "Apple"}, // byte-order mark, zero-width joiner
+        {"\xC2\xA0\xE3\x80\x80"
+         "Apple\xC2\xAD",
+         "Apple"}, // no-break and ideographic spaces, soft hyphen
+        {"\xE2\x80\x8E\xE2\x81\xA0New York\xE2\x80\xAF",
+         "New York"}, // marks and joiners around, space inside kept
+        {"A p p l e", "A p p l e"},
+        {"", ""},
+        {" \xE2\x80\x8B ", ""},
+        {"\xFF"
+         "Apple",
+         "\xFF"
+         "Apple"}, // a malformed byte shows as U+FFFD: kept
+        {"\xEF\xBF\xBD ", "\xEF\xBF\xBD"},
+        {"\xC3\x89"
+         "clair ",
+         "\xC3\x89"
+         "clair"}, // accented letters are letters
+    };
+    for (const auto& [text, trimmed] : cases) {
+        EXPECT_EQ(Utf8::trimBlankAndInvisible(text), trimmed) << text;
+    }
+}
