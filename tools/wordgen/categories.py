@@ -35,6 +35,11 @@ class CategoryDef:
     # Answers are things one can count, so their plurals are accepted too ("Cherries" for Fruits);
     # not for categories of states, fields and styles (colours, feelings, sports, languages).
     countable: bool = True
+    # Only the hand-curated lines are everyday: the lexical data of the category is full of general
+    # terms ("Sinking feeling", "Skin colour") that nobody names.
+    everyday_curated_only: bool = False
+    # Categories whose hand-curated lines this one takes too (Food takes those of Fruits, Cheeses ...).
+    includes: tuple[str, ...] = ()
     extra: dict = field(default_factory=dict, hash=False, compare=False)
 
 
@@ -80,7 +85,7 @@ CATEGORIES: list[CategoryDef] = [
     CategoryDef(17, "clothing", "Clothing", "Things people wear, from hats to shoes.",
                 roots=("clothing.n.01", "footwear.n.01", "footwear.n.02", "headdress.n.01")),
     CategoryDef(18, "colours", "Colours", "Colours and shades.",
-                roots=("color.n.01", "chromatic_color.n.01", "achromatic_color.n.01"), countable=False),
+                roots=("color.n.01", "chromatic_color.n.01", "achromatic_color.n.01"), countable=False, everyday_curated_only=True),
     CategoryDef(19, "flowers", "Flowers", "Flowers of gardens, fields and bouquets.",
                 roots=("flower.n.01",)),
     CategoryDef(20, "trees", "Trees", "Trees of forests, parks and orchards.", roots=("tree.n.01",)),
@@ -90,7 +95,7 @@ CATEGORIES: list[CategoryDef] = [
     CategoryDef(23, "desserts", "Desserts", "Sweet things served at the end of a meal.",
                 roots=("dessert.n.01", "cake.n.03", "pie.n.01", "ice_cream.n.01", "pastry.n.02",
                        "pudding.n.01", "cookie.n.01")),
-    CategoryDef(24, "drinks", "Drinks", "Anything people drink.", roots=("beverage.n.01", "alcohol.n.01")),
+    CategoryDef(24, "drinks", "Drinks", "Anything people drink.", roots=("beverage.n.01", "alcohol.n.01"), everyday_curated_only=True),
     CategoryDef(25, "vehicles", "Vehicles", "Things that carry people or goods.",
                 roots=("vehicle.n.01", "public_transport.n.01")),
     CategoryDef(26, "tools", "Tools", "Tools for building, fixing and making.",
@@ -109,7 +114,7 @@ CATEGORIES: list[CategoryDef] = [
                 roots=("game.n.01", "board_game.n.01", "card_game.n.01"), countable=False),
     CategoryDef(32, "shapes", "Shapes", "Shapes and figures, flat and solid.",
                 roots=("plane_figure.n.01", "solid.n.03")),
-    CategoryDef(33, "feelings", "Feelings", "Feelings and emotions.", roots=("feeling.n.01", "emotion.n.01"), countable=False),
+    CategoryDef(33, "feelings", "Feelings", "Feelings and emotions.", roots=("feeling.n.01", "emotion.n.01"), countable=False, everyday_curated_only=True),
     CategoryDef(34, "sciences", "Sciences", "Sciences and fields of study.",
                 roots=("science.n.01", "natural_science.n.01"), countable=False),
     CategoryDef(35, "containers", "Containers", "Things that hold other things.", roots=("container.n.01",),
@@ -118,7 +123,7 @@ CATEGORIES: list[CategoryDef] = [
     CategoryDef(37, "buildings", "Buildings", "Kinds of building.", roots=("building.n.01",)),
     CategoryDef(38, "fabrics", "Fabrics", "Cloth and materials for clothes.", roots=("fabric.n.01",), countable=False),
     CategoryDef(39, "elements", "Chemical elements", "The elements of the periodic table.",
-                roots=("chemical_element.n.01",), all_common=True, countable=False),
+                roots=("chemical_element.n.01",), all_common=True, countable=False, everyday_curated_only=True),
     CategoryDef(40, "metals", "Metals", "Metals and alloys.", roots=("metallic_element.n.01", "alloy.n.01"), countable=False),
     CategoryDef(41, "gemstones", "Gemstones", "Precious and semi-precious stones.",
                 roots=("gem.n.02", "precious_stone.n.01", "transparent_gem.n.01")),
@@ -127,7 +132,7 @@ CATEGORIES: list[CategoryDef] = [
                 proper_members=True),
     CategoryDef(43, "weather", "Weather", "Weather and what falls from the sky.",
                 roots=("weather.n.01", "atmospheric_phenomenon.n.01", "precipitation.n.03", "storm.n.01",
-                       "wind.n.01"), countable=False),
+                       "wind.n.01"), countable=False, everyday_curated_only=True),
     CategoryDef(44, "music_genres", "Music genres", "Styles of music.",
                 roots=("music_genre.n.01", "popular_music.n.01"), countable=False),
     CategoryDef(45, "dances", "Dances", "Dances and styles of dancing.",
@@ -149,7 +154,7 @@ CATEGORIES: list[CategoryDef] = [
                 roots=("seafood.n.01", "shellfish.n.01")),
     CategoryDef(56, "rivers", "Rivers", "Rivers of the world.", named=("river.n.01",)),
     CategoryDef(57, "mythical", "Mythical creatures", "Creatures of myths, legends and fairy tales.",
-                roots=("imaginary_being.n.01",), named=("imaginary_being.n.01",)),
+                roots=("imaginary_being.n.01",)),
     CategoryDef(58, "currencies", "Currencies", "Money of the world: currencies and coins.",
                 roots=("monetary_unit.n.01",), iso="currencies"),
     CategoryDef(59, "jewellery", "Jewellery", "Things people wear to adorn themselves.",
@@ -158,7 +163,7 @@ CATEGORIES: list[CategoryDef] = [
     CategoryDef(61, "family", "Family members", "Relatives and members of a family.",
                 roots=("relative.n.01",)),
     CategoryDef(62, "religions", "Religions", "Religions and faiths.", roots=("religion.n.02", "religion.n.01"),
-                proper_members=True, countable=False),
+                proper_members=True, countable=False, everyday_curated_only=True),
     CategoryDef(63, "space", "Space", "Planets, stars and other things in space.",
                 roots=("celestial_body.n.01",), named=("celestial_body.n.01", "constellation.n.02")),
     CategoryDef(64, "plants", "Plants", "Plants of every kind: herbs, shrubs, vines and more.",
@@ -200,5 +205,7 @@ CATEGORIES: list[CategoryDef] = [
                 roots=("edible_fruit.n.01", "vegetable.n.01", "cheese.n.01", "dessert.n.01", "dish.n.02",
                        "bread.n.01", "sauce.n.01", "candy.n.01", "seafood.n.01", "meat.n.01", "edible_nut.n.01",
                        "cake.n.03", "pie.n.01", "sandwich.n.01", "pasta.n.02", "soup.n.01", "egg.n.02",
-                       "baked_goods.n.01", "cereal.n.03")),
+                       "baked_goods.n.01", "cereal.n.03"),
+                includes=("fruits", "vegetables", "cheeses", "desserts", "dishes", "breads", "sauces", "sweets",
+                          "seafood", "meat", "nuts_grains", "breakfast", "herbs_spices")),
 ]

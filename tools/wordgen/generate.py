@@ -164,28 +164,35 @@ class Generator:
 
     def tier_of(self, synset: Synset, lemma: str, text: str, proper: bool, named: bool, common: bool) -> int:
         """Everyday (what comes to mind first, shown on walls and typed by the bot), known (a player
-        recognises it) or rare (accepted, never shown)."""
+        recognises it) or rare (accepted, never shown). Everyday needs the word's first meaning, or one
+        people use: "Snowflake" the bird, "Queen" the insect and "Alabama" the language are common words
+        in a sense nobody means first."""
         words = text.split(" ")
         known_words = all(self.scowl.level(word) <= NAME_LEVEL for word in words)
         tagged = synset.tags(lemma) > 0
         if proper:
             if not named:
                 return KNOWN if known_words else RARE
-            if common and (tagged or self.wordnet.gloss_count(text) >= EVERYDAY_MENTIONS):
+            if common and self.is_main_sense(synset, lemma) and \
+                    (tagged or self.wordnet.gloss_count(text) >= EVERYDAY_MENTIONS):
                 return EVERYDAY
             return KNOWN if common or known_words else RARE
         if common:
+            if not self.is_main_sense(synset, lemma):
+                return KNOWN
             if len(words) == 1:
-                # The word's first meaning, or one people use ("Snowflake" the bird and "Hobby" the
-                # falcon are common words in a sense nobody means).
-                primary = tagged or synset.sense_number(lemma) == 1 or len(self.wordnet.noun_index.get(
-                    lemma.lower(), [])) <= 1
-                return EVERYDAY if primary and self.scowl.level(text.lower()) <= NAME_LEVEL else KNOWN
+                return EVERYDAY if self.scowl.level(text.lower()) <= NAME_LEVEL else KNOWN
             everyday_words = all(self.scowl.level(word.lower()) <= EVERYDAY_LEVEL for word in words)
             return EVERYDAY if everyday_words or tagged else KNOWN
         if len(words) == 1 and self.is_rare_sense(lemma.lower()):
             return RARE
         return KNOWN if all(self.scowl.level(word.lower()) <= KNOWN_LEVEL for word in words) else RARE
+
+    def is_main_sense(self, synset: Synset, lemma: str) -> bool:
+        """The lemma's first noun sense, its only one, or an early sense that texts use."""
+        number = synset.sense_number(lemma)
+        senses = len(self.wordnet.noun_index.get(lemma.lower(), []))
+        return number == 1 or senses <= 1 or (synset.tags(lemma) >= 2 and number <= 3)
 
     def is_rare_sense(self, key: str) -> bool:
         """An untagged sense of a word that people use for something else ("heavy" the villain actor,
@@ -264,7 +271,8 @@ class Generator:
 
     def concepts_of(self, category: CategoryDef) -> list[Concept]:
         concepts: list[Concept] = []
-        for forms, common in self.curation.entries(category.tag):
+        curated = [line for tag in (category.tag,) + category.includes for line in self.curation.entries(tag)]
+        for forms, common in curated:
             tiers = {f.casefold(): self.curated_tier(f, common) for f in forms}
             concepts.append(Concept(list(forms), {f.casefold() for f in forms} if common else set(), True, tiers))
         if category.iso:
@@ -273,6 +281,7 @@ class Generator:
             concept = self.concept_of(synset, bool(category.named) or category.proper_members)
             if concept is not None:
                 concepts.append(concept)
+        self.demote_general_terms(category, concepts)
         concepts = merge_curated(concepts)
         excluded = self.curation.exclusions(category.tag)
         for concept in concepts:
@@ -281,7 +290,9 @@ class Generator:
                 self.add_plurals(concept)
             concept.forms = [f for f in concept.forms
                              if f.casefold() not in excluded and not self.curation.is_blocked(f)]
-            if category.all_common and concept.forms and (concept.curated or concept.common):
+            # Every member counts for a list everyone learns, but only the members themselves: the hand
+            # list or the iso list, not WordNet's neighbours ("Heavy metal" among the elements).
+            if category.all_common and concept.forms and (concept.curated or category.iso):
                 concept.common.add(concept.forms[0].casefold())
                 concept.tiers[concept.forms[0].casefold()] = EVERYDAY
         concepts = dedupe([c for c in concepts if c.forms])
@@ -297,6 +308,22 @@ class Generator:
         words = form.split(" ")
         known = all(min(self.scowl.level(word), self.scowl.level(word.lower())) <= NAME_LEVEL for word in words)
         return EVERYDAY if known or self.wordnet.gloss_count(form) > 0 else KNOWN
+
+    def demote_general_terms(self, category: CategoryDef, concepts: list[Concept]) -> None:
+        """Generated forms that name the category itself or a kind of it by the category's own word
+        ("Insect", "Cutting tool", "Team sport", "Alcoholic drink") are no answers people give: known at
+        most. Categories whose data is weak keep only their hand-picked lines everyday."""
+        heads = set()
+        for name in category.roots + category.named:
+            for lemma in self.wordnet.synset(name).lemmas:
+                heads.add(lemma_text(lemma).lower().split(" ")[-1])
+        for concept in concepts:
+            if concept.curated:
+                continue
+            for form in concept.forms:
+                last = form.lower().split(" ")[-1]
+                if category.everyday_curated_only or last in heads or plural(last) in heads:
+                    concept.tiers[form.casefold()] = max(KNOWN, concept.tier(form))
 
     def add_variants(self, concept: Concept) -> None:
         """Other spellings of every form: British/American, accents folded, "St" for "Saint"."""
