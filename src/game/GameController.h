@@ -31,6 +31,10 @@ struct Round;
 // the countdown and the start to the player's finish, where it records the result. It also runs the
 // start screen's character select and start sequence, takes the skip-wall and revive successes,
 // schedules the one-time skin offer and pauses or resumes the opponents.
+// Its operations live in one file per concern: GameController.cpp (small rules, scene life),
+// GameControllerPreparation.cpp (preparing a race), GameControllerCountdown.cpp (countdown and
+// start), GameControllerResult.cpp (the result), GameControllerOffers.cpp (leaving, skipping,
+// pausing and the one-time offer's schedule) and GameControllerStartScreen.cpp (the start screen).
 class GameController : public engine::Component {
 public:
     static constexpr int START_FREE_SKIP_BOOSTER_AMOUNT = 0;

@@ -1,0 +1,117 @@
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "src/game/GameController.h"
+#include "src/game/GameControllerShared.h"
+#include "src/input/InputController.h"
+#include "src/race/AI.h"
+#include "src/race/Character.h"
+#include "src/race/PlatformWall.h"
+#include "src/services/NorvikAdManager.h"
+#include "src/services/NorvikAnalyticsManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fmt/format.h>
+#include <numeric>
+
+namespace lanes {
+
+using game_controller::currentRoundNumber;
+using game_controller::levelText;
+using game_controller::logEvent;
+using game_controller::record;
+
+// ---------------------------------------------------------------------------------------------
+// Leaving, skipping and pausing.
+
+void GameController::restartLevel() {
+    engine::SceneManager::loadScene(GAME_SCENE_INDEX);
+}
+
+bool GameController::playerStandsAtWall() const {
+    return playerCharacter && playerCharacter->currentWall;
+}
+
+void GameController::quitRound() {
+    auto& analytics = NorvikAnalyticsManager::Instance();
+    const int round = currentRoundNumber();
+    analytics.DesignEvent("Stage", "Quit", levelText());
+    logEvent(fmt::format("levelQuit:{0:05}", record().roundsCompleted));
+    logEvent(fmt::format("roundQuit:{0:05}", round));
+    const bool atWall = playerStandsAtWall();
+    if (atWall) {
+        const PlatformWall& wall = *playerCharacter->currentWall;
+        logEvent(fmt::format("categoryQuit:{0}:{1}", wall.category.Tag, wall.startLetter));
+        logEvent(fmt::format("wallQuit:{0:02}:{1:02}", round, wall.wallNumber));
+    }
+    analytics.DesignEvent("Ad", "click", "BackHome");
+    analytics.AdEvent("BackHomeButton", "", "BackHomeInterstitial", "Interstitial");
+    if (atWall) {
+        playerCharacter->currentWall->destroyWall();
+    }
+    // The race stands still until the advert has gone.
+    engine::Time::setTimeScale(0);
+    NorvikAdManager::Instance().ShowInterstitial(
+        [](NorvikIntersitialStatus status) {
+            if (status == NorvikIntersitialStatus::FAIL || status == NorvikIntersitialStatus::CLOSE) {
+                engine::Time::setTimeScale(1);
+                engine::SceneManager::loadScene(GAME_SCENE_INDEX);
+            }
+        },
+        "GliderIV");
+}
+
+void GameController::successfullySkippedGate() {
+    if (!playerStandsAtWall()) {
+        return;
+    }
+    const PlatformWall& wall = *playerCharacter->currentWall;
+    logEvent(fmt::format("wallSkipped:{0:02}:{1:02}", currentRoundNumber(), wall.wallNumber));
+    logEvent(fmt::format("categorySkipped:{0}:{1}", wall.category.Tag, wall.startLetter));
+    playerCharacter->wallCompleted();
+    if (InputController::instance) {
+        InputController::instance->hideInput();
+    }
+}
+
+void GameController::pauseAiCharacters() {
+    for (const auto& racer : characters) {
+        if (racer && racer->ai) {
+            racer->ai->pause();
+        }
+    }
+}
+
+void GameController::resumeAiCharacters() {
+    for (const auto& racer : characters) {
+        if (racer && racer->ai) {
+            racer->ai->resume();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The one-time skin offer's schedule.
+
+void GameController::showOneTimeOfferIfPossible(bool ignoreFrequencyCheck) {
+    const int completed = record().roundsCompleted;
+    if (!ignoreFrequencyCheck &&
+        !isOneTimeOfferDue(completed, oneTimeOfferFrequencyStartBias(), roundIntervalToShowOneTimeOffer())) {
+        return;
+    }
+    // The offer itself (its canvas and its skin) belongs to the results stage of the game, which asks
+    // characterDatabase->getOneTimeOfferToShow() when it presents it.
+}
+
+float GameController::getOneTimeOfferProgress() const {
+    return oneTimeOfferProgress(record().roundsCompleted, oneTimeOfferFrequencyStartBias(),
+                                roundIntervalToShowOneTimeOffer());
+}
+
+float GameController::getPreviousOneTimeOfferProgress() const {
+    return oneTimeOfferProgress(record().roundsCompleted - 1, oneTimeOfferFrequencyStartBias(),
+                                roundIntervalToShowOneTimeOffer());
+}
+
+} // namespace lanes
