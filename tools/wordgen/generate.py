@@ -44,11 +44,11 @@ OFFENSIVE_GLOSS = re.compile(r"\b(offensive (term|name|word|slang|way)|ethnic sl
 # The chance that a player thinks of one particular answer: a first answer everybody knows (every word at
 # the commonest word-list levels), another everyday answer, a known one. Known answers count up to
 # MAX_KNOWN_COUNTED: thousands of catalogue entries do not make a letter easy.
-FIND_CHANCE_FIRST = 0.45
+FIND_CHANCE_FIRST = 0.35
 FIND_CHANCE_EVERYDAY = 0.12
 FIND_CHANCE_KNOWN = 0.02
 MAX_KNOWN_COUNTED = 10
-FIRST_ANSWER_MENTIONS = 15
+FIRST_ANSWER_MENTIONS = 10
 # A letter row needs this completion rate at least (three everyday answers, or one first answer).
 MIN_RATE = 30
 
@@ -284,6 +284,8 @@ class Generator:
         self.demote_general_terms(category, concepts)
         concepts = merge_curated(concepts)
         excluded = self.curation.exclusions(category.tag)
+        # An excluded form goes with its plurals.
+        excluded |= {p.casefold() for form in excluded for p in plurals(form, self.wordnet.plural_exceptions)}
         for concept in concepts:
             self.add_variants(concept)
             if category.countable and not (category.named or category.iso or category.proper_members):
@@ -393,6 +395,21 @@ def dedupe(concepts: list[Concept]) -> list[Concept]:
     owners: dict[str, Concept] = {}
     result = []
     for concept in ordered:
+        main = reduce(concept.forms[0]) if concept.forms else ""
+        if not concept.curated and main in owners:
+            # A second line for the same answer ("Gruyère" beside the hand-picked "Gruyere"): its other
+            # forms join the line that has it, so each answer has one line.
+            owner = owners[main]
+            for form in concept.forms:
+                key = reduce(form)
+                if key and key not in owners:
+                    owners[key] = owner
+                    owner.add(form, form.casefold() in concept.common, concept.tier(form))
+                elif key:
+                    for kept_form in owner.forms:
+                        if reduce(kept_form) == key:
+                            owner.tiers[kept_form.casefold()] = min(owner.tier(kept_form), concept.tier(form))
+            continue
         kept = []
         for form in concept.forms:
             key = reduce(form)
@@ -442,8 +459,12 @@ def letter_chances(concepts: list[Concept], scowl: Scowl, wordnet: WordNet) -> d
             stats = result.setdefault(letter, LetterChance())
             if tier == EVERYDAY:
                 # Word lists rank every name alike; how often glosses mention one tells Paris from Bilbao.
-                first_answer = all(min(scowl.level(word), scowl.level(word.lower())) <= EVERYDAY_LEVEL
-                                   for word in form.split(" ")) or wordnet.gloss_count(form) >= FIRST_ANSWER_MENTIONS
+                words = form.split(" ")
+                # A single word up to the common levels ("Mango", "Notebook"); every word of a term at
+                # the commonest ones ("Ice cream").
+                limit = COMMON_LEVEL if len(words) == 1 else EVERYDAY_LEVEL
+                first_answer = all(min(scowl.level(word), scowl.level(word.lower())) <= limit for word in words) \
+                    or wordnet.gloss_count(form) >= FIRST_ANSWER_MENTIONS
                 chance = FIND_CHANCE_FIRST if first_answer else FIND_CHANCE_EVERYDAY
                 stats.everyday.append(concept.forms[0] if reduce(concept.forms[0]).startswith(letter) else form)
             elif tier == KNOWN and stats.known < MAX_KNOWN_COUNTED:

@@ -106,6 +106,15 @@ class CountingTests(unittest.TestCase):
         self.assertEqual(merged[0].forms, ["Aubergine", "Eggplant", "Brinjal"])
         self.assertIn("eggplant", merged[0].common)
 
+    def test_a_generated_line_for_an_answer_that_has_a_line_joins_it(self):
+        curated = Concept(["Gruyere"], {"gruyere"}, curated=True, tiers={"gruyere": EVERYDAY})
+        generated = Concept(["Gruyere", "Gruyère cheese"], set(), tiers={"gruyere": KNOWN, "gruyère cheese": RARE})
+        result = dedupe([generated, curated])
+        self.assertEqual(len(result), 1)
+        self.assertEqual(result[0].forms, ["Gruyere", "Gruyère cheese"])
+        self.assertEqual(result[0].tier("Gruyere"), EVERYDAY)
+        self.assertEqual(result[0].tier("Gruyère cheese"), RARE)
+
     def test_a_form_in_two_senses_is_kept_once_and_stays_common(self):
         bird = Concept(["Cock", "Rooster"], set())
         other = Concept(["Cock", "Cockerel"], {"cock"})
