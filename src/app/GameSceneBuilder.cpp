@@ -3,10 +3,12 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/text/Font.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -28,12 +30,14 @@
 #include "src/endgame/EndGameController.h"
 #include "src/endgame/EndGameOnBoarding.h"
 #include "src/game/CountdownController.h"
+#include "src/game/DebugController.h"
 #include "src/game/GameController.h"
 #include "src/game/RoundController.h"
 #include "src/input/InputController.h"
 #include "src/input/InputLetterCircle.h"
 #include "src/presentation/DiamondBar.h"
 #include "src/presentation/SkipGateButton.h"
+#include "src/presentation/ResolutionController.h"
 #include "src/presentation/SoundController.h"
 #include "src/presentation/SoundDatabase.h"
 #include "src/presentation/UiController.h"
@@ -319,6 +323,32 @@ void buildGameController(const Config& config) {
     game.rewardedAdMultiplier = config.game.rewardedAdMultiplier;
 }
 
+// The 4:5 recording picture confines the main camera and draws the overlay canvases through it; a
+// camera that sees nothing paints the bars around it. The console's commands come last, when
+// every controller they reach is there.
+void buildDebugTools(engine::Camera& mainCamera) {
+    auto& surroundObject = engine::GameObject::create("Surround Camera");
+    auto& surround = surroundObject.addComponent<engine::Camera>();
+    surround.clearFlags = engine::CameraClearFlags::SolidColor;
+    surround.backgroundColor = engine::Color{0, 0, 0, 1};
+    surround.cullingMask = 0;
+    surround.depth = mainCamera.depth - 1;
+    surround.setEnabled(false);
+
+    auto& resolution =
+        engine::GameObject::create("ResolutionController").addComponent<ResolutionController>();
+    resolution.cameras.emplace_back(&mainCamera);
+    resolution.surroundCamera = &surround;
+    for (engine::GameObject* root : engine::SceneManager::activeScene().rootGameObjects()) {
+        for (engine::Canvas* canvas : root->getComponents<engine::Canvas>()) {
+            if (canvas->renderMode == engine::RenderMode::ScreenSpaceOverlay) {
+                resolution.canvases.emplace_back(canvas);
+            }
+        }
+    }
+    engine::GameObject::create("DebugController").addComponent<DebugController>();
+}
+
 } // namespace
 
 void GameSceneBuilder::build(engine::Scene&) {
@@ -339,6 +369,7 @@ void GameSceneBuilder::build(engine::Scene&) {
     // The in-race display starts before the game flow, so the start screen is up when the flow builds its
     // character-select character.
     buildGameController(config);
+    buildDebugTools(mainCamera);
 }
 
 } // namespace lanes

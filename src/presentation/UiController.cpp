@@ -15,6 +15,7 @@
 #include "src/presentation/AnimateToPosition.h"
 #include "src/presentation/AnimationHelper.h"
 #include "src/presentation/ProgressBar.h"
+#include "src/presentation/ResolutionController.h"
 #include "src/presentation/SkipGateButton.h"
 #include "src/progression/CharacterLockPivot.h"
 #include "src/progression/Ordinal.h"
@@ -100,6 +101,18 @@ void UiController::start() {
         skipGateButton->gameObject().setActive(false);
     }
     bindVideoButtons();
+    if (ResolutionController::hideForRecording) {
+        hideButtonsForRecording();
+    }
+}
+
+void UiController::hideButtonsForRecording() {
+    if (exitButton) {
+        exitButton->gameObject().setActive(false);
+    }
+    if (skipGateButton) {
+        skipGateButton->gameObject().setActive(false);
+    }
 }
 
 void UiController::refocusAnswerField() {
@@ -404,7 +417,7 @@ engine::Routine UiController::collectBonusRoutine(bool success) {
 // Offers.
 
 void UiController::showSkipButton() {
-    if (!skipGateButton) {
+    if (!skipGateButton || ResolutionController::hideForRecording) {
         return;
     }
     // Shown afresh, so the choice between booster and video is made again.

@@ -160,6 +160,8 @@ public:
 private:
     void resetLetterCount();
     void refocusAnswerField();
+    // The buttons that recordings must not show (the debug console's recording switch).
+    void hideButtonsForRecording();
     void bindVideoButtons();
     engine::Routine fadeCanvas(engine::Ref<engine::CanvasGroup> canvasGroup, bool show);
     engine::Routine flyLetters(std::string word);
