@@ -67,7 +67,7 @@ int Boot::run(const LaunchOptions& options) {
     registerScenes();
     engine::SceneManager::loadSceneImmediately(START_SCENE_INDEX);
 
-    ConsoleInput::install(options.consoleCommands, /*readStandardInput=*/true);
+    ConsoleInput::install(options.consoleCommands);
     // The window when there is a display (unless --headless), the headless platform otherwise.
     return WindowLaunch::run(options, [&options](engine::Platform& platform) {
         if (options.autoplay) {

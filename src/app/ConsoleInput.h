@@ -1,15 +1,27 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace lanes {
 
-// Feeds the debug console in a run without a window: the `--console` commands once the game scene
-// is up, then any line typed on standard input (read without blocking the frame).
+// Feeds the debug console from the command line: the `--console` commands, and with `--console -`
+// every line typed on standard input (read without blocking the frame). Commands run one at a
+// time once the game scene has run its first frame; after a command that reloads the scene the
+// next one waits for the new scene in the same way, so a script can force a race and then act
+// in it.
 class ConsoleInput {
 public:
-    // Installs the per-frame hook; `readStandardInput` also polls standard input.
-    static void install(std::string commandsAtStart, bool readStandardInput);
+    // The `--console` value that reads the commands from standard input.
+    static constexpr std::string_view STANDARD_INPUT = "-";
+
+    // Installs the per-frame hook for `consoleOption` (commands separated by ";", or "-").
+    static void install(const std::string& consoleOption);
+
+    // The commands of `line` split at the ";" that stand outside "quotes", each trimmed, empty ones
+    // dropped.
+    static std::vector<std::string> splitCommands(std::string_view line);
 };
 
 } // namespace lanes

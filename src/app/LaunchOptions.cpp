@@ -122,8 +122,10 @@ ParsedLaunch parseLaunchOptions(int argc, char** argv) {
     app.add_option("--remote-config", options.remoteConfig, "JSON file with remote parameters")
         ->check(regularFile)
         ->type_name("FILE");
-    app.add_option("--console", options.consoleCommands,
-                   "Debug console commands to run after boot, separated by ';'")
+    app.add_option(
+           "--console", options.consoleCommands,
+           "Debug console commands to run once the game is up, separated by ';' (\"-\": read them from "
+           "standard input, one a line)")
         ->type_name("COMMANDS");
     std::vector<std::string> shots;
     app.add_option("--screenshot", shots,

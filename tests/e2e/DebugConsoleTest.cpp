@@ -6,7 +6,9 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
 #include "src/game/DebugController.h"
 #include "src/game/GameController.h"
@@ -466,7 +468,14 @@ TEST_F(DebugConsole, ToggleResolutionSwitchesToFourByFiveAndBackAndIsKept) {
     bootStarted();
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
+    engine::GameObject* display = engine::GameObject::find("GameUiCanvas");
+    ASSERT_NE(display, nullptr);
+    auto& canvas = *display->getComponent<engine::Canvas>();
+    auto& scaler = *display->getComponent<engine::CanvasScaler>();
     run("toggleResolution");
+    EXPECT_EQ(canvas.renderMode, engine::RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(scaler.uiScaleMode, engine::ScaleMode::ConstantPixelSize);
+    EXPECT_FLOAT_EQ(scaler.scaleFactor, 0.5f);
     EXPECT_FALSE(ResolutionController::instance->isDefaultResolution());
     EXPECT_EQ(engine::PlayerPrefs::getInt(ResolutionController::PREFERENCE_KEY, 1), 0);
     driver().frame();
@@ -480,6 +489,8 @@ TEST_F(DebugConsole, ToggleResolutionSwitchesToFourByFiveAndBackAndIsKept) {
     EXPECT_TRUE(ResolutionController::instance->isDefaultResolution());
     EXPECT_EQ(engine::PlayerPrefs::getInt(ResolutionController::PREFERENCE_KEY, 1), 1);
     EXPECT_EQ(camera->rect, engine::ViewportRect{});
+    EXPECT_EQ(canvas.renderMode, engine::RenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(scaler.uiScaleMode, engine::ScaleMode::ScaleWithScreenSize);
 }
 
 TEST_F(DebugConsole, AStoredFourByFiveChoiceStartsTheGameInFourByFive) {
