@@ -203,6 +203,16 @@ std::string CommandRegistry::usage(std::string_view name) const {
     return command ? usageOf(*command) : std::string();
 }
 
+std::vector<std::string> CommandRegistry::names() const {
+    std::vector<std::string> all{HELP};
+    for (const auto& [key, command] : commands) {
+        all.push_back(command.name);
+    }
+    std::sort(all.begin(), all.end(),
+              [](const std::string& a, const std::string& b) { return lowerCase(a) < lowerCase(b); });
+    return all;
+}
+
 std::string CommandRegistry::helpText() const {
     std::string text = "Commands:";
     text += "\n  help [command:text] - List the commands, or show how to use one";

@@ -41,6 +41,8 @@ public:
     // wrong type, or there are too few or too many; then none of the line's commands runs.
     CommandResult execute(std::string_view line);
 
+    // The names of every command, help included, sorted regardless of case.
+    std::vector<std::string> names() const;
     // Every command with its usage and description, sorted by name.
     std::string helpText() const;
     // "usage: name <param:kind> ..." for the command `name`, or empty when there is none.

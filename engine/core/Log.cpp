@@ -11,6 +11,16 @@ std::function<void(const LogEntry&)>& sink() {
     return current;
 }
 
+struct Listener {
+    int id;
+    std::function<void(const LogEntry&)> listener;
+};
+
+std::vector<Listener>& listeners() {
+    static std::vector<Listener> current;
+    return current;
+}
+
 LogLevel& minimumLevel() {
     static LogLevel level = LogLevel::Info;
     return level;
@@ -45,6 +55,11 @@ void Log::write(LogLevel level, std::string_view text) {
         return;
     }
     LogEntry entry{level, stripRichText(text)};
+    // A copy, so that a listener may remove itself or others while it is called.
+    const std::vector<Listener> current = listeners();
+    for (const Listener& listener : current) {
+        listener.listener(entry);
+    }
     if (sink()) {
         sink()(entry);
         return;
@@ -62,6 +77,16 @@ std::string Log::stripRichText(std::string_view text) {
 
 void Log::setSink(std::function<void(const LogEntry&)> newSink) {
     sink() = std::move(newSink);
+}
+
+int Log::addListener(std::function<void(const LogEntry&)> listener) {
+    static int nextId = 0;
+    listeners().push_back({++nextId, std::move(listener)});
+    return nextId;
+}
+
+void Log::removeListener(int id) {
+    std::erase_if(listeners(), [id](const Listener& listener) { return listener.id == id; });
 }
 
 void Log::setMinimumLevel(LogLevel level) {

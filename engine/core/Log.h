@@ -31,6 +31,11 @@ public:
     // Routes every line to `sink` instead of standard error until reset with nullptr.
     static void setSink(std::function<void(const LogEntry&)> sink);
 
+    // Also shows every line (after the level filter) to `listener`, whatever the sink, until
+    // removeListener(id) with the id returned. The debug console's log reads the lines here.
+    static int addListener(std::function<void(const LogEntry&)> listener);
+    static void removeListener(int id);
+
     // Lines below this level are dropped (default Info).
     static void setMinimumLevel(LogLevel level);
 };

@@ -1,11 +1,14 @@
 #include "engine/sdl/ConsoleOverlay.h"
 
+#include "engine/sdl/SdlInputMapping.h"
+
 #include <SDL.h>
+#include <algorithm>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <cmath>
 #include <filesystem>
 #include <imgui.h>
-#include <imgui_stdlib.h>
 #include <sstream>
 
 namespace engine {
@@ -13,6 +16,14 @@ namespace {
 
 constexpr const char* CONSOLE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 constexpr float CONSOLE_FONT_SIZE = 16;
+constexpr const char* PROMPT = "> ";
+constexpr float CARET_BLINK_SECONDS = 0.5f;
+
+const ImVec4 INFO_COLOR{0.86f, 0.88f, 0.90f, 1};
+const ImVec4 WARNING_COLOR{1.0f, 0.78f, 0.30f, 1};
+const ImVec4 ERROR_COLOR{1.0f, 0.42f, 0.40f, 1};
+const ImVec4 TYPED_COLOR{0.50f, 0.80f, 1.0f, 1};
+const ImVec4 HINT_COLOR{0.55f, 0.58f, 0.62f, 1};
 
 bool isToggleKey(const SDL_Event& event) {
     return event.type == SDL_KEYDOWN &&
@@ -29,11 +40,34 @@ bool isMouseEvent(const SDL_Event& event) {
            event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEWHEEL;
 }
 
+const ImVec4& colorOf(const ConsoleOverlay::Line& line) {
+    if (line.typed) {
+        return TYPED_COLOR;
+    }
+    switch (line.level) {
+    case LogLevel::Warning:
+        return WARNING_COLOR;
+    case LogLevel::Error:
+        return ERROR_COLOR;
+    case LogLevel::Info:
+        break;
+    }
+    return INFO_COLOR;
+}
+
 } // namespace
 
-ConsoleOverlay::ConsoleOverlay(SDL_Window* window, void* glContext) : window(window), context(glContext) {}
+ConsoleOverlay::ConsoleOverlay(SDL_Window* window, void* glContext) : window(window), context(glContext) {
+    logListener = Log::addListener([this](const LogEntry& entry) {
+        if (running) {
+            loggedDuringRun.push_back(entry.text);
+        }
+        appendText(entry.level, entry.text);
+    });
+}
 
 ConsoleOverlay::~ConsoleOverlay() {
+    Log::removeListener(logListener);
     if (imguiReady) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
@@ -66,7 +100,7 @@ void ConsoleOverlay::setOpen(bool isOpen) {
     open = isOpen;
     if (open) {
         ensureImGui();
-        focusEdit = true;
+        scrollToEnd = true;
     }
 }
 
@@ -80,23 +114,92 @@ bool ConsoleOverlay::handleEvent(const SDL_Event& event) {
     if (!open) {
         return false;
     }
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
-        setOpen(false);
+    if (event.type == SDL_KEYDOWN) {
+        handleKey(event);
         return true;
     }
-    ImGui_ImplSDL2_ProcessEvent(&event);
+    if (event.type == SDL_TEXTINPUT) {
+        // The toggle key's own character arrives as text after it opened the console.
+        edit.insert(SdlInputMapping::withoutConsoleKeys(event.text.text));
+        return true;
+    }
     if (isKeyboardEvent(event)) {
         return true;
     }
-    return isMouseEvent(event) && ImGui::GetIO().WantCaptureMouse;
+    // The keyboard never goes to ImGui: its key state is sampled once a frame, so a key pressed
+    // and released within one frame would be lost. The mouse scrolls the log.
+    if (isMouseEvent(event) && imguiReady) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        return ImGui::GetIO().WantCaptureMouse;
+    }
+    return false;
 }
 
-void ConsoleOverlay::append(const std::string& text) {
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line)) {
-        output.push_back(line);
+void ConsoleOverlay::handleKey(const SDL_Event& event) {
+    switch (event.key.keysym.sym) {
+    case SDLK_ESCAPE:
+        setOpen(false);
+        return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (std::optional<std::string> line = edit.submit()) {
+            submit(*line);
+        }
+        return;
+    case SDLK_BACKSPACE:
+        edit.backspace();
+        return;
+    case SDLK_DELETE:
+        edit.deleteForward();
+        return;
+    case SDLK_LEFT:
+        edit.moveLeft();
+        return;
+    case SDLK_RIGHT:
+        edit.moveRight();
+        return;
+    case SDLK_HOME:
+        edit.moveHome();
+        return;
+    case SDLK_END:
+        edit.moveEnd();
+        return;
+    case SDLK_UP:
+        edit.historyUp();
+        return;
+    case SDLK_DOWN:
+        edit.historyDown();
+        return;
+    case SDLK_TAB:
+        completeCommandName();
+        return;
+    case SDLK_PAGEUP:
+        --pagesToScroll;
+        return;
+    case SDLK_PAGEDOWN:
+        ++pagesToScroll;
+        return;
+    default:
+        return;
     }
+}
+
+void ConsoleOverlay::completeCommandName() {
+    if (!names) {
+        return;
+    }
+    const std::vector<std::string> matches = edit.complete(names());
+    if (matches.size() > 1) {
+        std::string listing;
+        for (const std::string& match : matches) {
+            listing.append(listing.empty() ? "" : "  ").append(match);
+        }
+        append({LogLevel::Info, listing, false});
+    }
+}
+
+void ConsoleOverlay::append(Line line) {
+    output.push_back(std::move(line));
     if (output.size() > MAXIMUM_LINES) {
         output.erase(output.begin(),
                      output.begin() + static_cast<std::ptrdiff_t>(output.size() - MAXIMUM_LINES));
@@ -104,8 +207,17 @@ void ConsoleOverlay::append(const std::string& text) {
     scrollToEnd = true;
 }
 
+void ConsoleOverlay::appendText(LogLevel level, const std::string& text) {
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line)) {
+        append({level, line, false});
+    }
+}
+
 void ConsoleOverlay::submit(const std::string& line) {
-    append("> " + line);
+    append({LogLevel::Info, line, true});
+    typedSinceDraw = true;
     pending.push_back(line);
 }
 
@@ -114,13 +226,45 @@ void ConsoleOverlay::runPending() {
     lines.swap(pending);
     for (const std::string& line : lines) {
         if (!run) {
-            append("The console is not connected to the game.");
+            append({LogLevel::Warning, "The console is not connected to the game.", false});
             continue;
         }
+        loggedDuringRun.clear();
+        running = true;
         const std::string printed = run(line);
-        if (!printed.empty()) {
-            append(printed);
+        running = false;
+        // What the command printed has usually been logged already (and shown from the log).
+        const bool logged =
+            std::find(loggedDuringRun.begin(), loggedDuringRun.end(), printed) != loggedDuringRun.end();
+        if (!printed.empty() && !logged) {
+            appendText(LogLevel::Info, printed);
         }
+    }
+}
+
+std::vector<std::string> ConsoleOverlay::lines() const {
+    std::vector<std::string> texts;
+    texts.reserve(output.size());
+    for (const Line& line : output) {
+        texts.push_back(line.typed ? PROMPT + line.text : line.text);
+    }
+    return texts;
+}
+
+void ConsoleOverlay::drawInputLine() {
+    const std::string shown = PROMPT + edit.text();
+    ImGui::PushStyleColor(ImGuiCol_Text, TYPED_COLOR);
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    ImGui::TextUnformatted(shown.c_str());
+    ImGui::PopStyleColor();
+    const bool caretShown =
+        std::fmod(ImGui::GetTime(), 2.0 * CARET_BLINK_SECONDS) < static_cast<double>(CARET_BLINK_SECONDS);
+    if (caretShown) {
+        const std::string beforeCaret = shown.substr(0, std::string(PROMPT).size() + edit.cursor());
+        const float x = start.x + ImGui::CalcTextSize(beforeCaret.c_str()).x;
+        const float height = ImGui::GetTextLineHeight();
+        ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(x, start.y), ImVec2(x + 2, start.y + height),
+                                                  ImGui::GetColorU32(TYPED_COLOR));
     }
 }
 
@@ -138,29 +282,38 @@ void ConsoleOverlay::draw() {
     ImGui::SetNextWindowSize(ImVec2(display.x - 16, display.y * 0.45f), ImGuiCond_Always);
     ImGui::Begin("Console", nullptr,
                  ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                     ImGuiWindowFlags_NoSavedSettings);
-    const float editHeight = ImGui::GetFrameHeightWithSpacing();
-    ImGui::BeginChild("Output", ImVec2(0, -editHeight), false, ImGuiWindowFlags_HorizontalScrollbar);
-    for (const std::string& line : output) {
-        ImGui::TextUnformatted(line.c_str());
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoTitleBar);
+    ImGui::PushStyleColor(ImGuiCol_Text, HINT_COLOR);
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted("Tab completes, Up/Down recall, PgUp/PgDn scroll, Esc closes");
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+    ImGui::Separator();
+    const float inputHeight = ImGui::GetFrameHeightWithSpacing();
+    ImGui::BeginChild("Output", ImVec2(0, -inputHeight), false);
+    // Wrapped at the child's right edge, so no line runs out of sight.
+    ImGui::PushTextWrapPos(0.0f);
+    for (const Line& line : output) {
+        ImGui::PushStyleColor(ImGuiCol_Text, colorOf(line));
+        ImGui::TextUnformatted(line.typed ? (PROMPT + line.text).c_str() : line.text.c_str());
+        ImGui::PopStyleColor();
     }
-    if (scrollToEnd) {
+    ImGui::PopTextWrapPos();
+    if (pagesToScroll != 0) {
+        const float page = ImGui::GetWindowHeight() * 0.9f;
+        ImGui::SetScrollY(std::clamp(ImGui::GetScrollY() + page * static_cast<float>(pagesToScroll), 0.0f,
+                                     ImGui::GetScrollMaxY()));
+        pagesToScroll = 0;
+    } else if (scrollToEnd && (followEnd || typedSinceDraw)) {
         ImGui::SetScrollHereY(1.0f);
-        scrollToEnd = false;
     }
+    scrollToEnd = false;
+    typedSinceDraw = false;
+    // New lines keep the log at its end only while the reader has not scrolled up.
+    followEnd = ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.0f;
     ImGui::EndChild();
-    ImGui::SetNextItemWidth(-1);
-    if (focusEdit) {
-        ImGui::SetKeyboardFocusHere();
-        focusEdit = false;
-    }
-    if (ImGui::InputText("##line", &edit, ImGuiInputTextFlags_EnterReturnsTrue)) {
-        if (!edit.empty()) {
-            submit(edit);
-        }
-        edit.clear();
-        focusEdit = true;
-    }
+    ImGui::Separator();
+    drawInputLine();
     ImGui::End();
 
     ImGui::Render();

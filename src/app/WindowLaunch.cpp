@@ -113,6 +113,10 @@ int WindowLaunch::run(const LaunchOptions& options, const Play& play) {
         return runHeadless(options, play);
     }
     window->setConsoleExecutor(runConsoleLine);
+    window->console().setCompleter([] {
+        CommandHandlerController* console = CommandHandlerController::Instance();
+        return console ? console->registry.names() : std::vector<std::string>{};
+    });
     for (const ScreenshotRequest& shot : options.screenshots) {
         if (shot.atSeconds) {
             window->scheduleScreenshot(*shot.atSeconds, shot.file);

@@ -96,11 +96,12 @@ TEST_F(PlatformEventsTest, TheBackquoteOpensTheConsoleWhichThenTakesTheKeyboard)
     platform->console().submit("help");
     EXPECT_TRUE(ran.empty()) << "a line runs between frames, not while the frame is drawn";
     platform->console().runPending();
-    EXPECT_EQ(ran, std::vector<std::string>{"help"});
+    EXPECT_EQ(ran, (std::vector<std::string>{"x", "help"}))
+        << "the typed line and the submitted one, in order";
     const auto& lines = platform->console().lines();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "> help");
-    EXPECT_EQ(lines.back(), "ran help");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+              (std::vector<std::string>{"> x", "> help", "ran x", "ran help"}));
     platform->present(); // the overlay draws over a frame
 
     key(SDL_KEYDOWN, SDLK_F1);
