@@ -77,7 +77,20 @@ void feedConsole(ConsoleState& state) {
     }
 }
 
+std::shared_ptr<ConsoleState>& installedState() {
+    static std::shared_ptr<ConsoleState> state;
+    return state;
+}
+
 } // namespace
+
+void ConsoleInput::enqueue(std::string_view line) {
+    if (const std::shared_ptr<ConsoleState>& state = installedState()) {
+        queueLine(*state, line);
+    } else if (CommandHandlerController* console = CommandHandlerController::Instance()) {
+        console->execute(line);
+    }
+}
 
 std::vector<std::string> ConsoleInput::splitCommands(std::string_view line) {
     std::vector<std::string> commands;
@@ -116,9 +129,7 @@ void ConsoleInput::install(const std::string& consoleOption) {
     } else {
         queueLine(*state, consoleOption);
     }
-    if (state->queue.empty() && !state->readStandardInput) {
-        return;
-    }
+    installedState() = state;
     engine::EngineLoop::addInputHook([state] { feedConsole(*state); });
 }
 

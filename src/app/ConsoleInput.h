@@ -16,8 +16,13 @@ public:
     // The `--console` value that reads the commands from standard input.
     static constexpr std::string_view STANDARD_INPUT = "-";
 
-    // Installs the per-frame hook for `consoleOption` (commands separated by ";", or "-").
+    // Installs the per-frame hook, with the commands of `consoleOption` (separated by ";", or "-"
+    // for standard input) queued first.
     static void install(const std::string& consoleOption);
+
+    // Queues the commands of a line typed into the window's console behind the others, so that it
+    // runs by the same rules; without install() it runs at once.
+    static void enqueue(std::string_view line);
 
     // The commands of `line` split at the ";" that stand outside "quotes", each trimmed, empty ones
     // dropped.

@@ -4,6 +4,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "src/app/ConsoleInput.h"
 #include "src/services/CommandHandlerController.h"
 
 #include <algorithm>
@@ -15,12 +16,11 @@
 namespace lanes {
 namespace {
 
+// The window's console lines join the command-line ones, so that they run one at a time once the
+// game scene is up; what they log reaches the console's log.
 std::string runConsoleLine(const std::string& line) {
-    CommandHandlerController* console = CommandHandlerController::Instance();
-    if (console == nullptr) {
-        return "The console is not ready yet.";
-    }
-    return console->execute(line).text;
+    ConsoleInput::enqueue(line);
+    return {};
 }
 
 // Where the window was when the game last closed.
