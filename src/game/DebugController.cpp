@@ -93,6 +93,19 @@ std::int32_t clampedSum(std::int32_t current, std::int64_t amount, std::int64_t 
     return static_cast<std::int32_t>(std::clamp(static_cast<std::int64_t>(current) + amount, low, high));
 }
 
+// A letter from the rotation kept in the player record, saved at once when one was taken from it.
+char drawLetterFromRotation() {
+    PersistableState* state = record();
+    std::string noRecord;
+    std::string& rotation = state ? state->lettersAvailable : noRecord;
+    const std::string before = rotation;
+    const char letter = CategoryController::getRandomLetter(true, rotation);
+    if (state != nullptr && rotation != before) {
+        saveRecord();
+    }
+    return letter;
+}
+
 void restartLevel() {
     if (GameController::instance) {
         GameController::instance->restartLevel();
@@ -266,7 +279,7 @@ void DebugController::recordDrawnWords(int count) {
     char letter = 'A';
     std::vector<Category> drawn;
     for (int draw = 0; draw < GameController::MAX_LETTER_DRAWS && drawn.empty(); ++draw) {
-        letter = CategoryController::getRandomLetter(true);
+        letter = drawLetterFromRotation();
         drawn = CategoryController::getRandomCategories(letter, count, 0, 100);
     }
     for (std::string& word : CategoryController::getRandomWords(drawn, letter, SKIP_WORD_MAX_LENGTH)) {
