@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/MainLoop.h"
 #include "src/app/AutoplayReporter.h"
+#include "src/app/BonusStageBot.h"
 #include "src/app/Bot.h"
 #include "src/app/GameDriver.h"
 #include "src/services/AnalyticsBackends.h"
@@ -55,6 +56,9 @@ int Autoplay::run(engine::Platform& platform, const LaunchOptions& options) {
         outcome = bot.playRace();
     }
     if (outcome == Bot::Outcome::Finished) {
+        // An advancing finish runs on into the bonus stage, which the bot steers as well.
+        BonusStageBot stageBot(driver, BonusStageProfile::forSkill(options.skill), botSeed(options) + 1);
+        stageBot.play();
         driver.runUntil([&reporter] { return reporter.everyoneFinished(); }, FIELD_FINISH_TIMEOUT_SECONDS);
     }
     if (outcome == Bot::Outcome::Stopped) {

@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
+#include "src/endgame/EndGameController.h"
 #include "src/game/GameController.h"
 #include "src/game/RoundController.h"
 #include "src/race/AISticky.h"
@@ -124,6 +125,25 @@ void AutoplayReporter::observe() {
     observeState();
     observeRacers();
     observeAnalytics();
+    observeBonusStage();
+}
+
+std::string AutoplayReporter::bonusStageText(int letterBlocks, std::optional<int> multiplier) {
+    return fmt::format("Bonus stage: {0} letter block{1}, landed on {2}", letterBlocks,
+                       letterBlocks == 1 ? "" : "s",
+                       multiplier ? fmt::format("x{0}", *multiplier) : std::string("no cylinder"));
+}
+
+void AutoplayReporter::observeBonusStage() {
+    EndGameController* stage = EndGameController::instance.get();
+    if (stage == nullptr || stage == stageHeard) {
+        return;
+    }
+    stageHeard = stage;
+    stage->stageEnded.connect([this](const EndGameOutcome& outcome) {
+        flushPending();
+        line("You", bonusStageText(outcome.letterBlocks, outcome.multiplier()));
+    });
 }
 
 void AutoplayReporter::observeRound() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ public:
 
     // `text` with rich-text tags such as <color=#FFD700> removed.
     static std::string plainText(const std::string& text);
+    // The line of a finished bonus stage: "Bonus stage: 14 letter blocks, landed on x4".
+    static std::string bonusStageText(int letterBlocks, std::optional<int> multiplier);
 
 private:
     struct RacerView {
@@ -56,6 +59,8 @@ private:
     void observeState();
     void observeRacers();
     void observeAnalytics();
+    // Listens to the bonus stage of a newly built game scene.
+    void observeBonusStage();
     void raceStarted();
     void flushPending();
     void line(const std::string& who, const std::string& what);
@@ -73,6 +78,8 @@ private:
     // The player's wall opened by an answer: told after the bot's answer, which the game hears
     // first. Frames left before it is told anyway.
     std::string pendingPlayerLine;
+    // The stage controller whose signals the view listens to (a scene reload makes a new one).
+    const void* stageHeard = nullptr;
     int pendingFramesLeft = 0;
 };
 
