@@ -192,6 +192,12 @@ engine::Routine EndGameController::fillStack() {
         }
     }
     const int count = static_cast<int>(stackBlocks.size());
+    // The tween's first step is already a frame in, so the counter shows every letter for one frame
+    // before it starts to count down.
+    if (UiController::instance) {
+        UiController::instance->updateLetterList(count);
+    }
+    co_await engine::nextFrame();
     // Each block's spawn sound plays once, as the block appears.
     int shown = 0;
     engine::Routine fill = AnimationHelper::Animate(
