@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -72,6 +73,7 @@ void EndGameController::startEndGame(Character& character, const std::vector<std
     }
     player = engine::Ref<Character>(character);
     reachedCylinder.reset();
+    lastGround.reset();
     running = false;
     stageInProgress = true;
     jumpRoutine = {};
@@ -343,20 +345,33 @@ void EndGameController::fixedUpdate() {
 
 void EndGameController::layBlockWhereGroundIsMissing() {
     Character* character = player.get();
-    if (character == nullptr) {
+    // Once the last jump has begun the stack is empty: nothing is laid or started any more.
+    if (character == nullptr || jumping) {
         return;
     }
     const engine::Transform& body = character->transform();
-    if (engine::Physics::raycast(body.position() + body.up(), -body.up())) {
+    if (standsOnGround(body.position() + body.up(), -body.up())) {
         return;
     }
     dropGone(stackBlocks);
     if (!stackBlocks.empty()) {
         layBottomBlock(*character);
-    } else if (!jumping) {
+    } else {
         jumping = true;
         jumpRoutine = startCoroutine(lastJump());
     }
+}
+
+bool EndGameController::standsOnGround(engine::Vec3 origin, engine::Vec3 down) {
+    // The ground of the last step (a tile, the block just laid, a cylinder's top) is nearly always the
+    // ground of this one: one shape answers before the whole world is asked.
+    if (lastGround && lastGround->participates() && !lastGround->isTrigger &&
+        lastGround->raycast(origin, down, std::numeric_limits<float>::infinity())) {
+        return true;
+    }
+    const std::optional<engine::RaycastHit> hit = engine::Physics::raycast(origin, down);
+    lastGround = hit ? engine::Ref<engine::Collider>(hit->collider) : engine::Ref<engine::Collider>();
+    return hit.has_value();
 }
 
 void EndGameController::layBottomBlock(Character& character) {
@@ -374,6 +389,9 @@ void EndGameController::layBottomBlock(Character& character) {
     block->gameObject().setActive(true);
     block->placeBlock();
     bridgeBlocks.push_back(block);
+    if (block->blockCollider) {
+        lastGround = engine::Ref<engine::Collider>(block->blockCollider.get());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -151,6 +151,8 @@ private:
     void followPointer();
     float heldKeyDirection() const;
     void layBlockWhereGroundIsMissing();
+    // Whether a ray from `origin` along `down` meets any solid collider.
+    bool standsOnGround(engine::Vec3 origin, engine::Vec3 down);
     void layBottomBlock(Character& character);
     EndGameCylinder* nearestCylinderAhead(const Character& character) const;
     engine::Routine fillStack();
@@ -169,6 +171,8 @@ private:
     bool jumping = false;
     bool stageInProgress = false;
     engine::RoutineHandle jumpRoutine;
+    // The solid collider that the last ground test found.
+    engine::Ref<engine::Collider> lastGround;
 
     // Steering.
     float steering = 0.5f;

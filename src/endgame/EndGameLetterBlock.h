@@ -14,6 +14,9 @@ namespace lanes {
 // and, once laid under the character's feet, carries it.
 class EndGameLetterBlock : public engine::Component {
 public:
+    // A block has nothing to do per frame; a stack holds dozens of them.
+    bool isPassive() const override { return true; }
+
     engine::Ref<engine::TextMesh> letterLabel;
     engine::Ref<engine::BoxCollider> blockCollider;
     // The letter the block shows.
