@@ -256,3 +256,22 @@ TEST_F(EndGameStageTest, OnlyTheStagesRunnerTouchesTheCourse) {
 
 } // namespace
 } // namespace lanes::testing
+
+namespace lanes::testing {
+namespace {
+
+TEST_F(EndGameFixture, GroundSwitchedOffUnderTheRunnerCountsAsMissingAtTheNextStep) {
+    startStage({"Melon"});
+    ASSERT_TRUE(runUntil([&] { return controller->isRunning(); }, 3));
+    frames(2, FRAME);
+    ASSERT_TRUE(controller->laidBlocks().empty());
+    const engine::Transform& body = player->transform();
+    const auto hit = engine::Physics::raycast(body.position() + body.up(), -body.up());
+    ASSERT_TRUE(hit.has_value()) << "the runner stands on its lane's last tile";
+    hit->collider->setEnabled(false);
+    frames(2, FRAME);
+    EXPECT_EQ(controller->laidBlocks().size(), 1u);
+}
+
+} // namespace
+} // namespace lanes::testing
