@@ -70,7 +70,8 @@ void TextRenderer::ensureGlyphs(Page& page, const Font& font, const TextLayout& 
 }
 
 void TextRenderer::draw(const TextLayout& layout, const Font& font, const Mat4& toWorld, const Color& tint,
-                        float pixelsPerUnit, const TextOutline& outline) {
+                        float pixelsPerUnit, const TextOutline& outline,
+                        const std::optional<TextWindow>& window) {
     if (layout.quads().empty()) {
         return;
     }
@@ -85,15 +86,17 @@ void TextRenderer::draw(const TextLayout& layout, const Font& font, const Mat4& 
         for (int i = 0; i < DIRECTIONS; ++i) {
             const float angle = static_cast<float>(i) * 6.2831853f / DIRECTIONS;
             const Vec2 offset = Vec2(std::cos(angle), std::sin(angle)) * outline.width;
-            addGlyphs(page, layout, font, toWorld, tint, offset, outline.color);
+            addGlyphs(page, layout, font, toWorld, tint, offset, outline.color, window);
         }
     }
-    addGlyphs(page, layout, font, toWorld, tint, Vec2(0), std::nullopt);
+    addGlyphs(page, layout, font, toWorld, tint, Vec2(0), std::nullopt, window);
 }
 
 void TextRenderer::addGlyphs(const Page& page, const TextLayout& layout, const Font& font,
                              const Mat4& toWorld, const Color& tint, Vec2 offset,
-                             const std::optional<Color>& color) {
+                             const std::optional<Color>& color, const std::optional<TextWindow>& window) {
+    // Half a unit of slack, so a glyph that only touches a side with its edge still shows.
+    constexpr float SLACK = 0.5f;
     const float atlasWidth = static_cast<float>(page.atlas.width());
     const float atlasHeight = static_cast<float>(page.atlas.height());
     for (const CharacterQuad& quad : layout.quads()) {
@@ -102,8 +105,13 @@ void TextRenderer::addGlyphs(const Page& page, const TextLayout& layout, const F
             continue;
         }
         // The layout places the glyph's outline box; the atlas bitmap sits round the pen.
+        if (window && (quad.bottomLeft.x - window->scroll < window->left - SLACK ||
+                       quad.topRight.x - window->scroll > window->right + SLACK)) {
+            continue;
+        }
         const GlyphBox box = font.glyphBox(quad.codepoint, quad.fontSize);
-        const Vec2 pen = quad.bottomLeft - Vec2(box.xMin, box.yMin) + offset;
+        const Vec2 pen =
+            quad.bottomLeft - Vec2(box.xMin, box.yMin) + offset - Vec2(window ? window->scroll : 0, 0);
         const float scale = quad.fontSize / page.atlas.pixelSize();
         const Vec2 low = pen + Vec2(glyph->left, glyph->bottom) * scale;
         const Vec2 high = pen + Vec2(glyph->right, glyph->top) * scale;

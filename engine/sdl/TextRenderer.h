@@ -24,6 +24,14 @@ struct TextOutline {
     float width = 0;
 };
 
+// The part of a line of text that shows: the layout moved left by `scroll`, and glyphs that then
+// stand beyond `left` or `right` (the layout's units) left out.
+struct TextWindow {
+    float scroll = 0;
+    float left = 0;
+    float right = 0;
+};
+
 // Draws laid-out text as glyph quads from atlases of the font, one atlas per font and size step,
 // so glyphs stay sharp from small labels to banner letters. Atlases grow as new characters turn
 // up. Needs a current GL context for its whole life.
@@ -42,7 +50,8 @@ public:
     // alpha) is multiplied by `tint`; `pixelsPerUnit` is how many screen pixels one layout unit
     // covers, which picks the atlas.
     void draw(const TextLayout& layout, const Font& font, const Mat4& toWorld, const Color& tint,
-              float pixelsPerUnit, const TextOutline& outline = {});
+              float pixelsPerUnit, const TextOutline& outline = {},
+              const std::optional<TextWindow>& window = std::nullopt);
 
     // The atlas size step for text shown `screenPixels` tall per em.
     static float sizeStepFor(float screenPixels);
@@ -58,9 +67,10 @@ private:
     void ensureGlyphs(Page& page, const Font& font, const TextLayout& layout);
     void rebuild(Page& page, const Font& font, float sizeStep);
     // Adds one quad per visible glyph, shifted by `offset` layout units; `color` replaces the
-    // glyphs' own colours when set.
+    // glyphs' own colours when set; only the glyphs inside `window` when one is given.
     void addGlyphs(const Page& page, const TextLayout& layout, const Font& font, const Mat4& toWorld,
-                   const Color& tint, Vec2 offset, const std::optional<Color>& color);
+                   const Color& tint, Vec2 offset, const std::optional<Color>& color,
+                   const std::optional<TextWindow>& window);
 
     QuadBatch& quads;
     // Keyed by the font's file, so a font loaded twice shares its atlases.

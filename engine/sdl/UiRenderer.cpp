@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 namespace engine {
@@ -165,7 +166,7 @@ void UiRenderer::drawRawImage(const RawImage& image) {
 }
 
 void UiRenderer::drawText(const Text& text, const Mat4& viewProjection, float viewportHeight) {
-    if (text.text.empty()) {
+    if (text.text.empty() && !text.caret) {
         return;
     }
     const float alpha = CanvasGroup::alphaFor(text.gameObject());
@@ -175,8 +176,38 @@ void UiRenderer::drawText(const Text& text, const Mat4& viewProjection, float vi
     }
     const Font& font = text.font ? *text.font : *Font::defaultFont();
     const Mat4 toWorld = text.rectTransform().localToWorldMatrix();
+    const Rect area = text.rectTransform().rect();
+    std::optional<TextWindow> window;
+    if (text.clipHorizontally || text.horizontalScroll != 0) {
+        window = text.clipHorizontally ? TextWindow{text.horizontalScroll, area.x, area.x + area.width}
+                                       : TextWindow{text.horizontalScroll, -std::numeric_limits<float>::max(),
+                                                    std::numeric_limits<float>::max()};
+    }
     texts.draw(text.layout(), font, toWorld, tint, pixelsPerUnit(toWorld, viewProjection, viewportHeight),
-               {text.outlineColor, text.outlineWidth});
+               {text.outlineColor, text.outlineWidth}, window);
+    if (text.caret) {
+        drawCaret(text, toWorld, tint, window);
+    }
+}
+
+void UiRenderer::drawCaret(const Text& text, const Mat4& toWorld, const Color& tint,
+                           const std::optional<TextWindow>& window) {
+    Rect bar = text.caretRect(*text.caret);
+    if (window) {
+        bar.x -= window->scroll;
+        // Kept inside the field even when the caret sits right on its edge.
+        bar.x = std::clamp(bar.x, window->left, std::max(window->left, window->right - bar.width));
+    }
+    const Color color{text.color.r * tint.r, text.color.g * tint.g, text.color.b * tint.b,
+                      text.color.a * tint.a};
+    const std::array<Vec2, 4> corners = cornersOf(bar);
+    std::array<QuadVertex, 4> vertices;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        vertices[i].position = Vec3(toWorld * Vec4(corners[i], 0, 1));
+        vertices[i].local = corners[i] - bar.center();
+        vertices[i].color = color;
+    }
+    quads.add(vertices, nullptr, QuadBlend::Alpha);
 }
 
 void UiRenderer::drawTextMesh(const TextMesh& textMesh, const Mat4& viewProjection, float viewportHeight,

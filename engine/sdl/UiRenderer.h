@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/math/Vec.h"
+#include "engine/sdl/TextRenderer.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,8 @@ private:
     void drawImage(const Image& image);
     void drawRawImage(const RawImage& image);
     void drawText(const Text& text, const Mat4& viewProjection, float viewportHeight);
+    void drawCaret(const Text& text, const Mat4& toWorld, const Color& tint,
+                   const std::optional<TextWindow>& window);
 
     QuadBatch& quads;
     TextRenderer& texts;

@@ -250,6 +250,8 @@ TextLayout TextLayout::build(const Font& font, std::string_view text, const Text
             quad.color = placed.character->style.color.value_or(settings.color);
             quad.fontSize = placed.size;
             quad.line = static_cast<int>(l);
+            quad.penX = pen.x;
+            quad.advance = placed.advance;
             GlyphBox box = font.glyphBox(quad.codepoint, placed.size);
             quad.visible = !isBlank(quad.codepoint) && !box.empty();
             if (quad.visible) {
@@ -272,6 +274,7 @@ TextLayout TextLayout::build(const Font& font, std::string_view text, const Text
         CharacterQuad& quad = layout.characterQuads[i];
         if (quad.isTag) {
             quad.bottomLeft = quad.topRight = nextPen;
+            quad.penX = nextPen.x;
             quad.line = nextLine;
             quad.fontSize = layout.usedSize;
             quad.color = settings.color;

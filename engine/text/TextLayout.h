@@ -22,6 +22,10 @@ struct CharacterQuad {
     Color color;
     float fontSize = 0;
     int line = 0;
+    // Where the pen stood before this character and how far it moved on (a caret before the
+    // character stands at penX, after it at penX + advance).
+    float penX = 0;
+    float advance = 0;
     // Draws a glyph (false for tags, spaces and line breaks).
     bool visible = false;
     bool isTag = false;

@@ -1,12 +1,15 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -261,10 +264,48 @@ void InputField::refreshDisplay() {
     if (Text* shown = textComponent.get()) {
         shown->supportRichText = false;
         shown->text = value;
+        // One line: a long text runs on past the side and scrolls instead of breaking.
+        shown->horizontalOverflow = HorizontalWrapMode::Overflow;
+        shown->clipHorizontally = true;
+        if (caret != lastCaret || value != lastValue) {
+            // Typing or moving shows the caret at once and starts the blink over.
+            blinkStart = Time::unscaledTime();
+            lastCaret = caret;
+            lastValue = value;
+        }
+        shown->horizontalScroll = scrollFor(*shown);
+        shown->caret = focused && isCaretShown() ? std::optional<int>(caret) : std::nullopt;
     }
     if (Graphic* hint = placeholder.get()) {
         hint->setEnabled(value.empty());
     }
+}
+
+bool InputField::isCaretShown() const {
+    const double since = Time::unscaledTime() - blinkStart;
+    return focused && std::fmod(since, 2.0 * CARET_BLINK_SECONDS) < CARET_BLINK_SECONDS;
+}
+
+float InputField::scrollFor(const Text& shown) const {
+    const Rect area = shown.rectTransform().rect();
+    const TextLayout& laidOut = shown.layout();
+    if (laidOut.lines().empty() || laidOut.size().x <= area.width) {
+        return 0;
+    }
+    const TextLine& line = laidOut.lines().front();
+    const float margin = shown.caretRect(caret).width * 2;
+    const float caretX = shown.caretRect(caret).center().x;
+    float scroll = shown.horizontalScroll;
+    // Only as far as needed to bring the caret back inside, as an editor does.
+    if (caretX - scroll < area.x + margin) {
+        scroll = caretX - margin - area.x;
+    } else if (caretX - scroll > area.x + area.width - margin) {
+        scroll = caretX + margin - (area.x + area.width);
+    }
+    // The window over the text never shows more than its two ends.
+    const float lowest = std::min(line.left - area.x, 0.0f);
+    const float highest = std::max(line.left + line.width + margin - (area.x + area.width), lowest);
+    return std::clamp(scroll, lowest, highest);
 }
 
 void InputField::lateUpdate() {

@@ -15,15 +15,19 @@ class Text;
 // others and allows letters, single spaces between words and one apostrophe.
 enum class ContentType { Standard, Alphanumeric, Name };
 
-// A one-line text field. While focused it takes the frame's typed text from Input (at the caret,
-// replacing a selection, within `characterLimit` code points when that is above 0), Backspace
-// and Delete, the arrow, Home and End keys. Return ends the edit and submits: onEndEdit, then
+// A one-line text field. While it has the keyboard its text shows a blinking caret, and a text
+// wider than the field scrolls to keep the caret in view. While focused it takes the frame's typed text from
+// Input (at the caret, replacing a selection, within `characterLimit` code points when that is above 0),
+// Backspace and Delete, the arrow, Home and End keys. Return ends the edit and submits: onEndEdit, then
 // onSubmit, so that a submit listener may focus the field again for another try. Escape gives
 // up the edit (restoring the text it had when focused, when so set). Focus comes from being
 // selected or clicked, or from activateInputField; it goes with deactivateInputField, the
 // selection moving elsewhere, or the field being disabled, each sending onEndEdit.
 class InputField : public Selectable, public IPointerClickHandler {
 public:
+    // The caret shows for this long, then hides for as long, while the field has the keyboard.
+    static constexpr double CARET_BLINK_SECONDS = 0.53;
+
     // Shows the text; the field writes it there each frame (rich-text tags shown as typed).
     Ref<Text> textComponent;
     // Shown while the text is empty.
@@ -48,6 +52,9 @@ public:
     void setCaretPosition(int position);
     int selectionAnchorPosition() const { return anchor; }
     bool isFocused() const { return focused; }
+    // True while the field has the keyboard and the blink shows the caret (at once after each
+    // change of text or caret).
+    bool isCaretShown() const;
 
     void activateInputField();
     void deactivateInputField();
@@ -69,6 +76,9 @@ private:
     void cancel();
     void endEdit();
     void refreshDisplay();
+    // The text component's scroll that keeps the caret inside its rectangle when the text is
+    // wider than it; 0 while the text fits.
+    float scrollFor(const Text& shown) const;
     std::u32string codepoints() const;
 
     std::string value;
@@ -76,6 +86,9 @@ private:
     int caret = 0;
     int anchor = 0;
     bool focused = false;
+    double blinkStart = 0;
+    int lastCaret = -1;
+    std::string lastValue;
 };
 
 } // namespace engine

@@ -204,3 +204,32 @@ TEST_F(InterfaceRenderingTest, ACanvasDrawnThroughTheCameraIsHiddenByNearerObjec
     EXPECT_TRUE(near(picture.at(middle()), RED)) << "the cube five units away stands in front";
     EXPECT_TRUE(near(picture.at(10, 10), GREEN)) << "the canvas fills the rest of the view";
 }
+
+TEST_F(InterfaceRenderingTest, AClippedTextShowsOnlyInsideItsRectangleAndItsCaretIsABarInItsColour) {
+    makeCamera();
+    Canvas& canvas = makeCanvas();
+    // 400 × 100 units in the middle: 200 × 50 pixels about (270, 480).
+    Text& text = makeRect(canvas.transform(), {0, 0}, {400, 100}).gameObject().addComponent<Text>();
+    text.color = Color::white();
+    text.fontSize = 60;
+    text.alignment = TextAnchor::MiddleLeft;
+    text.horizontalOverflow = HorizontalWrapMode::Overflow;
+    text.text = "MMMMMMMMMMMMMMMMMMMMMMMM";
+    text.clipHorizontally = true;
+    text.horizontalScroll = 100;
+    tick();
+    const auto whitish = [](const Color& c) { return c.r > 0.6f && c.g > 0.6f && c.b > 0.6f; };
+    Picture picture = capture();
+    EXPECT_GT(countWhere(picture, {170, 455}, {370, 505}, whitish), 500);
+    EXPECT_EQ(countWhere(picture, {0, 0}, {168, 960}, whitish), 0) << "nothing left of the rectangle";
+    EXPECT_EQ(countWhere(picture, {372, 0}, {540, 960}, whitish), 0) << "nothing right of the rectangle";
+
+    text.text = "";
+    text.horizontalScroll = 0;
+    text.alignment = TextAnchor::MiddleCenter;
+    text.caret = 0;
+    tick();
+    picture = capture();
+    EXPECT_GT(countWhere(picture, {266, 460}, {275, 500}, whitish), 20) << "the caret stands in the middle";
+    EXPECT_EQ(countWhere(picture, {0, 0}, {260, 960}, whitish), 0);
+}

@@ -167,3 +167,74 @@ TEST_F(InputFieldTest, ReadOnlyFieldsFocusButDoNotChange) {
     EXPECT_EQ(field.text(), "fixed");
     EXPECT_THAT(changes, ElementsAre("fixed"));
 }
+
+TEST_F(InputFieldTest, TheCaretBlinksWhileTheFieldHasTheKeyboardAndShowsAtOnceAfterEachChange) {
+    Text& shown = *field.textComponent;
+    tick();
+    EXPECT_FALSE(shown.caret) << "no caret without the keyboard";
+
+    focus();
+    type("pea");
+    EXPECT_EQ(shown.caret, 3);
+    // Frames of 1/60 s: the caret hides after the blink time and comes back after as long again.
+    const int blinkFrames = static_cast<int>(InputField::CARET_BLINK_SECONDS * 60) + 2;
+    tick(blinkFrames);
+    EXPECT_FALSE(shown.caret);
+    EXPECT_FALSE(field.isCaretShown());
+    tick(blinkFrames);
+    EXPECT_EQ(shown.caret, 3);
+    tick(blinkFrames);
+    ASSERT_FALSE(shown.caret);
+    press(KeyCode::LeftArrow);
+    EXPECT_EQ(shown.caret, 2) << "moving the caret shows it at once";
+
+    field.deactivateInputField();
+    EXPECT_FALSE(shown.caret);
+}
+
+TEST_F(InputFieldTest, ATextWiderThanTheFieldScrollsToKeepTheCaretInsideAndBackToItsStart) {
+    Text& shown = *field.textComponent;
+    shown.fontSize = 60;
+    shown.alignment = TextAnchor::MiddleCenter;
+    focus();
+    type("African clawed frog and a rather long tail");
+    const Rect area = shown.rectTransform().rect();
+    ASSERT_GT(shown.preferredWidth(), area.width);
+    const auto caretX = [&] {
+        return shown.caretRect(field.caretPosition()).center().x - shown.horizontalScroll;
+    };
+    EXPECT_GT(shown.horizontalScroll, 0);
+    EXPECT_LE(caretX(), area.x + area.width);
+    EXPECT_GE(caretX(), area.x);
+
+    press(KeyCode::Home);
+    EXPECT_GE(caretX(), area.x);
+    EXPECT_LE(caretX(), area.x + area.width);
+    EXPECT_NEAR(shown.caretRect(0).center().x - shown.horizontalScroll, area.x,
+                shown.caretRect(0).width * 2.5f)
+        << "the start of the text shows at the field's left side";
+
+    field.setText("fig");
+    tick();
+    EXPECT_EQ(shown.horizontalScroll, 0) << "a text that fits does not scroll";
+}
+
+TEST_F(InputFieldTest, TheCaretStandsBetweenCharactersAndInTheAlignedPlaceOfAnEmptyText) {
+    Text& shown = *field.textComponent;
+    shown.fontSize = 40;
+    shown.alignment = TextAnchor::MiddleLeft;
+    shown.text = "ab";
+    const Rect first = shown.caretRect(0);
+    const Rect middle = shown.caretRect(1);
+    const Rect end = shown.caretRect(2);
+    EXPECT_LT(first.x, middle.x);
+    EXPECT_LT(middle.x, end.x);
+    EXPECT_FLOAT_EQ(shown.caretRect(9).x, end.x) << "beyond the end is the end";
+    EXPECT_GT(first.height, 30);
+
+    shown.text = "";
+    shown.alignment = TextAnchor::MiddleCenter;
+    const Rect area = shown.rectTransform().rect();
+    EXPECT_NEAR(shown.caretRect(0).center().x, area.center().x, 1);
+    EXPECT_NEAR(shown.caretRect(0).center().y, area.center().y, 1);
+}
