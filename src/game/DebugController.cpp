@@ -9,6 +9,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Text.h"
+#include "src/game/CountdownController.h"
 #include "src/game/GameController.h"
 #include "src/game/RoundController.h"
 #include "src/input/InputController.h"
@@ -258,8 +259,15 @@ bool DebugController::prepareSkippedRace(int players, bool cleanDisplay) {
     } else if (ui.progressBar) {
         ui.progressBar->clearIndicators();
     }
-    // Routines of a countdown or an earlier jump would start that race a second time.
+    // What the jump interrupts would otherwise build or start a race of its own later: the start
+    // sequence, the round banner, a countdown or an earlier jump.
     game->stopAllCoroutines();
+    RoundController& rounds = *RoundController::instance;
+    rounds.stopAllCoroutines();
+    ui.showCanvas(rounds.canvasGroup, false, false);
+    if (CountdownController::instance) {
+        ui.showCanvas(CountdownController::instance->countdownCanvasGroup, false, false);
+    }
     game->prepareGame(players);
     // A race without categories reloads the scene instead of being built.
     return !game->categories.empty() && game->playerCharacter && !game->characters.empty();

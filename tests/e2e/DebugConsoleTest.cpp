@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -402,6 +403,15 @@ TEST_F(DebugConsole, SkipToFinishLineReachesTheFinishWithTheTypedWords) {
     ASSERT_TRUE(raceReachesFinish());
     EXPECT_EQ(player().finalPosition, 1);
     EXPECT_EQ(game().wordsTyped, typed);
+
+    // The bonus stage lays one block per typed letter.
+    std::size_t letters = 0;
+    for (const std::string& word : typed) {
+        letters += engine::Utf8::length(word);
+    }
+    ASSERT_TRUE(driver().runUntil([this] { return game().gameState == GameState::GameOver; }, 60))
+        << "the bonus stage did not end";
+    EXPECT_EQ(game().endGameOutcome.letterBlocks, static_cast<int>(letters));
 }
 
 TEST_F(DebugConsole, SkipToFinishLineWithOneLetterTypesOnlyA) {
@@ -409,6 +419,8 @@ TEST_F(DebugConsole, SkipToFinishLineWithOneLetterTypesOnlyA) {
     run("skipToFinishLineWithOneLetter");
     EXPECT_EQ(game().wordsTyped, (std::vector<std::string>{"A"}));
     ASSERT_TRUE(raceReachesFinish());
+    ASSERT_TRUE(driver().runUntil([this] { return game().gameState == GameState::GameOver; }, 60));
+    EXPECT_EQ(game().endGameOutcome.letterBlocks, 1) << "one letter, one block";
 }
 
 TEST_F(DebugConsole, SkipToFinishLineAsLastFinishesLast) {
@@ -417,6 +429,7 @@ TEST_F(DebugConsole, SkipToFinishLineAsLastFinishesLast) {
     ASSERT_TRUE(raceReachesFinish());
     EXPECT_EQ(player().finalPosition, 5);
     ASSERT_TRUE(driver().runUntil([this] { return game().isEliminated; }, 5));
+    EXPECT_EQ(game().endGameOutcome.letterBlocks, 0) << "an elimination plays no bonus stage";
 }
 
 TEST_F(DebugConsole, WinAllRoundsPlaysTheLastRoundWithTwoRacers) {
@@ -461,7 +474,7 @@ TEST_F(DebugConsole, SetBonusTextReachesHiddenBonusTexts) {
             }
         }
     }
-    EXPECT_GE(found, 1);
+    EXPECT_GE(found, 2) << "the in-race bonus and the bonus stage's banner";
 }
 
 TEST_F(DebugConsole, ToggleResolutionSwitchesToFourByFiveAndBackAndIsKept) {
@@ -510,6 +523,80 @@ TEST_F(DebugConsole, ToggleHideButtonsForRecordingFlipsTheFlagAndRestarts) {
     run("toggleHideButtonsForRecording");
     EXPECT_FALSE(ResolutionController::hideForRecording);
 }
+
+} // namespace
+} // namespace lanes::testing
+
+namespace lanes::testing {
+namespace {
+
+enum class Moment { StartSequence, Banner, Countdown, BonusStage, Results };
+
+struct JumpCase {
+    const char* command;
+    Moment moment;
+};
+
+// A jump in the middle of something else (a countdown, the bonus stage, the results) builds its race
+// afresh: the routines of what it interrupted do not start a second race or touch the cleared level.
+class JumpsFromAnyMoment : public DebugConsole, public ::testing::WithParamInterface<JumpCase> {};
+
+TEST_P(JumpsFromAnyMoment, StartTheirRaceAfresh) {
+    const JumpCase jump = GetParam();
+    bootStarted();
+    switch (jump.moment) {
+    case Moment::StartSequence:
+        // The crowd, the camera's pull-back and the round banner, which then builds a race itself.
+        ASSERT_EQ(driver().clickButton("StartCanvas/StartButton"), engine::ClickOutcome::Queued);
+        driver().runFor(1);
+        break;
+    case Moment::Banner:
+        ASSERT_EQ(driver().clickButton("StartCanvas/StartButton"), engine::ClickOutcome::Queued);
+        ASSERT_TRUE(
+            driver().runUntil([this] { return rounds().currentRoundNumber == 1; }, RACE_START_TIMEOUT));
+        break;
+    case Moment::Countdown:
+        ASSERT_EQ(driver().clickButton("StartCanvas/StartButton"), engine::ClickOutcome::Queued);
+        ASSERT_TRUE(driver().runUntil([this] { return game().gameState == GameState::CountdownStarted; },
+                                      RACE_START_TIMEOUT));
+        break;
+    case Moment::BonusStage:
+        run("skipToFinishLine");
+        ASSERT_TRUE(driver().runUntil([this] { return game().gameState == GameState::EndGame; }, 10));
+        driver().runFor(0.5f);
+        break;
+    case Moment::Results:
+        run("skipToFinishLineAsLast");
+        ASSERT_TRUE(driver().runUntil([this] { return game().isEliminated; }, 10));
+        driver().runFor(1);
+        break;
+    }
+    log.clear();
+    run(jump.command);
+    ASSERT_EQ(game().gameState, GameState::GameStarted) << jump.command;
+    const engine::Ref<Character> jumped = game().playerCharacter;
+    ASSERT_TRUE(
+        driver().runUntil([this] { return player().finalPosition > 0 || playerWall() != nullptr; }, 10))
+        << jump.command << ": the player reached neither a wall nor the finish";
+    driver().runFor(4);
+    EXPECT_TRUE(jumped && game().playerCharacter == jumped) << jump.command << ": another race was built";
+    EXPECT_NE(game().gameState, GameState::CountdownStarted) << jump.command;
+    EXPECT_TRUE(linesOf(engine::LogLevel::Error).empty()) << jump.command;
+}
+
+INSTANTIATE_TEST_SUITE_P(DebugConsole, JumpsFromAnyMoment,
+                         ::testing::Values(JumpCase{"skipToFirstWall", Moment::StartSequence},
+                                           JumpCase{"skipToFinishLine", Moment::StartSequence},
+                                           JumpCase{"skipToFirstWall", Moment::Banner},
+                                           JumpCase{"winAllRounds", Moment::Banner},
+                                           JumpCase{"skipToFirstWall", Moment::Countdown},
+                                           JumpCase{"skipToFinishLine", Moment::Countdown},
+                                           JumpCase{"skipToFirstWall", Moment::BonusStage},
+                                           JumpCase{"skipToFinishLineAsLast", Moment::BonusStage},
+                                           JumpCase{"winAllRounds", Moment::BonusStage},
+                                           JumpCase{"skipToFirstWall", Moment::Results},
+                                           JumpCase{"skipToFinishLine", Moment::Results},
+                                           JumpCase{"winAllRounds", Moment::Results}));
 
 } // namespace
 } // namespace lanes::testing
