@@ -9,6 +9,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -112,18 +113,25 @@ void EndGameController::startEndGame(Character& character, const std::vector<std
 }
 
 std::vector<engine::Vec3> EndGameController::framedPoints() const {
-    // Where the cylinders will stand once risen (they start far below), with their labels above them.
+    // Where the cylinders will stand once risen (they start far below): both edges of each top, and
+    // of its label above it.
     std::vector<engine::Vec3> points{stackStartPosition};
-    if (EndGameBuilder::instance) {
-        for (const auto& cylinder : EndGameBuilder::instance->endGameCylinders()) {
-            if (cylinder) {
-                const engine::Transform* parent = cylinder->transform().parent();
-                engine::Vec3 top = cylinder->transform().localPosition();
-                top.y = 0;
-                const engine::Vec3 world = parent ? parent->transformPoint(top) : top;
-                points.push_back(world);
-                points.push_back(world + engine::Vec3(0, LABEL_FRAMING_HEIGHT, 0));
-            }
+    if (!EndGameBuilder::instance) {
+        return points;
+    }
+    for (const auto& cylinder : EndGameBuilder::instance->endGameCylinders()) {
+        if (!cylinder) {
+            continue;
+        }
+        const engine::Transform* parent = cylinder->transform().parent();
+        engine::Vec3 top = cylinder->transform().localPosition();
+        top.y = 0;
+        const engine::Vec3 centre = parent ? parent->transformPoint(top) : top;
+        const auto* body = cylinder->getComponent<engine::CylinderCollider>();
+        const float radius = (body ? body->radius : 1.0f) * cylinder->transform().lossyScale().x;
+        for (const float side : {-radius, radius}) {
+            points.push_back(centre + engine::Vec3(side, 0, 0));
+            points.push_back(centre + engine::Vec3(side, LABEL_FRAMING_HEIGHT, 0));
         }
     }
     return points;
