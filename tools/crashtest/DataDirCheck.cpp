@@ -16,27 +16,40 @@ namespace {
 
 constexpr const char* RECORD_KEY = "PersistableStateKey";
 
-// SQLite's own full check of a store, read-only.
+// A store opened as the game's next start opens it: read-write, so that SQLite replays the
+// write-ahead log that a kill left behind, as it does for the game.
+SQLite::Database openAsTheGameWould(const fs::path& file) {
+    SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+    db.setBusyTimeout(1000);
+    return db;
+}
+
+// SQLite's own full check of a store. A file without any table is a store whose first start was
+// killed before it made its table: the game's next start makes it, and nothing had been saved.
 std::optional<std::string> storeProblem(const fs::path& file) {
     if (!fs::exists(file)) {
         return std::nullopt;
     }
     try {
-        SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
+        SQLite::Database db = openAsTheGameWould(file);
         const std::string verdict = db.execAndGet("PRAGMA integrity_check").getString();
         if (verdict != "ok") {
             return fmt::format("{0}: {1}", file.filename().string(), verdict);
         }
-        db.execAndGet("SELECT count(*) FROM prefs");
+        const int tables = db.execAndGet("SELECT count(*) FROM sqlite_schema WHERE type = 'table'").getInt();
+        if (tables != 0) {
+            db.execAndGet("SELECT count(*) FROM prefs");
+        }
     } catch (const std::exception& error) {
         return fmt::format("{0}: {1}", file.filename().string(), error.what());
     }
     return std::nullopt;
 }
 
-std::optional<std::string> storedRecordText(const fs::path& prefs) {
-    SQLite::Database db(prefs.string(), SQLite::OPEN_READONLY);
-    db.setBusyTimeout(1000);
+std::optional<std::string> storedRecordText(SQLite::Database& db) {
+    if (!db.tableExists("prefs")) {
+        return std::nullopt;
+    }
     SQLite::Statement select(db, "SELECT value FROM prefs WHERE key = ?");
     select.bind(1, RECORD_KEY);
     if (!select.executeStep()) {
@@ -67,7 +80,10 @@ void checkAnalytics(const fs::path& dir, std::vector<std::string>& problems) {
 
 std::optional<PersistableState> DataDirCheck::committedRecord(const fs::path& dataDir) {
     try {
-        const auto text = storedRecordText(dataDir / "prefs.db");
+        // Read-only while the game runs: the reader must not change what the game writes.
+        SQLite::Database db((dataDir / "prefs.db").string(), SQLite::OPEN_READONLY);
+        db.setBusyTimeout(1000);
+        const auto text = storedRecordText(db);
         return text ? PersistableStateJson::read(*text) : std::nullopt;
     } catch (const std::exception&) {
         return std::nullopt; // the game is creating the file at this moment
@@ -83,7 +99,8 @@ DataDirState DataDirCheck::inspect(const fs::path& dataDir, bool checkWordDataba
     }
     if (fs::exists(dataDir / "prefs.db")) {
         try {
-            if (const auto text = storedRecordText(dataDir / "prefs.db")) {
+            SQLite::Database db = openAsTheGameWould(dataDir / "prefs.db");
+            if (const auto text = storedRecordText(db)) {
                 state.record = PersistableStateJson::read(*text);
                 if (!state.record) {
                     state.problems.push_back("the stored record does not parse: " + text->substr(0, 200));

@@ -19,8 +19,8 @@ struct DataDirState {
     std::vector<std::string> problems;
 };
 
-// Reads and checks the data dir of a game that is not running, or (with `whileRunning`) only the
-// record as committed so far by a running one.
+// Reads and checks the data dir of a game that is not running (opening its stores as the game's next
+// start would), or reads only the record as committed so far by a running one (read-only).
 class DataDirCheck {
 public:
     static DataDirState inspect(const std::filesystem::path& dataDir, bool checkWordDatabase);
