@@ -6,16 +6,30 @@
 #include "src/services/StaticOnlineParams.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <unistd.h>
 
 namespace {
 
+// The run's scratch folder in memory-backed space goes when the process ends.
+void removeAtExit(const std::string& dir) {
+    static std::string kept;
+    kept = dir;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(kept, ignored);
+    });
+}
+
 // The store lives in memory-backed temporary space for the run's length.
 void setUp() {
     char pattern[] = "/dev/shm/lanes-fuzz-XXXXXX";
-    const char* dir = ::mkdtemp(pattern);
-    engine::Paths::setDataDir(dir != nullptr ? dir : "/tmp/lanes-fuzz-remote");
+    if (::mkdtemp(pattern) == nullptr) {
+        std::abort();
+    }
+    removeAtExit(pattern);
+    engine::Paths::setDataDir(pattern);
     engine::Log::setSink([](const engine::LogEntry& entry) {
         // The configuration is never logged whole; a long fuzzed text must not reach the log.
         if (entry.text.size() > 4096) {

@@ -11,6 +11,7 @@
 #include "src/words/WordDatabaseBuilder.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -19,6 +20,16 @@
 using namespace lanes;
 
 namespace {
+
+// The run's scratch folder in memory-backed space goes when the process ends.
+void removeAtExit(const std::string& dir) {
+    static std::string kept;
+    kept = dir;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(kept, ignored);
+    });
+}
 
 struct SmallDatabase {
     std::vector<Category> categories;
@@ -29,7 +40,11 @@ SmallDatabase& database() {
     static SmallDatabase made = [] {
         engine::Log::setSink([](const engine::LogEntry&) {});
         char pattern[] = "/dev/shm/lanes-fuzz-XXXXXX";
-        const std::string dir = ::mkdtemp(pattern) != nullptr ? pattern : "/tmp";
+        if (::mkdtemp(pattern) == nullptr) {
+            std::abort();
+        }
+        const std::string dir = pattern;
+        removeAtExit(dir);
         engine::Paths::setDataDir(dir + "/data");
         PersistableStateController::Create();
         WordDatabaseBuilder::build(std::string(LANES_SOURCE_DIR) + "/tests/words/fixtures/words",

@@ -5,6 +5,7 @@
 #include "src/words/WordSources.h"
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -13,14 +14,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The run's scratch folder in memory-backed space goes when the process ends.
+void removeAtExit(const std::string& dir) {
+    static std::string kept;
+    kept = dir;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(kept, ignored);
+    });
+}
+
 constexpr std::array<const char*, 5> REPLACEABLE = {"categories.tsv", "letters.tsv", "blocklist.txt",
                                                     "entries/animals.txt", "entries/fruits.txt"};
 
 const fs::path& workDir() {
     static const fs::path dir = [] {
         char pattern[] = "/dev/shm/lanes-fuzz-words-XXXXXX";
-        const fs::path made =
-            ::mkdtemp(pattern) != nullptr ? fs::path(pattern) : fs::path("/tmp/lanes-fuzz-words");
+        if (::mkdtemp(pattern) == nullptr) {
+            std::abort();
+        }
+        const fs::path made = pattern;
+        removeAtExit(made.string());
         fs::copy(fs::path(LANES_SOURCE_DIR) / "tests/words/fixtures/words", made / "pristine",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         return made;

@@ -18,7 +18,9 @@ ConfigFile ConfigFile::loadPath(const std::filesystem::path& path) {
     }
     try {
         return ConfigFile(path.filename().string(), nlohmann::json::parse(in, nullptr, true, true));
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
+        // A syntax error, and also a number too large for any type (out_of_range), which is no
+        // parse_error but must name the file all the same.
         throw ConfigError(fmt::format("{0}: not valid JSON ({1})", path.string(), error.what()));
     }
 }
@@ -26,7 +28,7 @@ ConfigFile ConfigFile::loadPath(const std::filesystem::path& path) {
 ConfigFile ConfigFile::fromText(std::string_view name, std::string_view text) {
     try {
         return ConfigFile(std::string(name), nlohmann::json::parse(text, nullptr, true, true));
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
         throw ConfigError(fmt::format("{0}: not valid JSON ({1})", name, error.what()));
     }
 }

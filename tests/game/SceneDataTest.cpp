@@ -80,5 +80,27 @@ TEST_F(SceneDataTest, MalformedEntriesAreReportedWithTheFileAndTheField) {
               std::string::npos);
 }
 
+// Texts the fuzzing of the loaders found: each is refused with the file's name, never an exception
+// of the JSON library's own.
+TEST_F(SceneDataTest, TextsThatAreNoUsableJsonAreRefusedNamingTheFile) {
+    const std::string texts[] = {
+        R"({"rounds": [{"minPlayersRemaining": 98577777.777e0199254007551}]})", // a number beyond any type
+        R"({"rounds": [1e400]})",
+        "{\"rounds\": [", // cut short
+        "\xFF\xFE{}",    // not UTF-8
+    };
+    for (const std::string& text : texts) {
+        std::string message;
+        try {
+            write("rounds.json", text);
+        } catch (const ConfigError& error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find("rounds.json: not valid JSON"), std::string::npos) << text;
+        EXPECT_NE(errorOf([&] { ConfigFile::fromText("rounds.json", text); }).find("rounds.json"), std::string::npos)
+            << text;
+    }
+}
+
 } // namespace
 } // namespace lanes
