@@ -32,9 +32,9 @@ bool isDamage(const SQLite::Exception& error) {
 }
 
 // SQLite says SQLITE_FULL, or an I/O error whose cause the system gave as no space left.
-bool isDiskFull(const SQLite::Exception& error) {
+bool isDiskFull(const SQLite::Exception& error, const std::filesystem::path& file) {
     return error.getErrorCode() == SQLITE_FULL ||
-           (error.getErrorCode() == SQLITE_IOERR && (errno == ENOSPC || errno == EDQUOT));
+           (error.getErrorCode() == SQLITE_IOERR && StorageStatus::diskIsFull(file));
 }
 
 void checkIntegrity(SQLite::Database& db) {
@@ -129,6 +129,12 @@ KeyValueStore::Value columnValue(const SQLite::Column& column) {
 
 // SQLite's own texts ("unable to open database file", "disk I/O error") do not say which file.
 [[noreturn]] void failNamingFile(const std::filesystem::path& file, const SQLite::Exception& error) {
+    if (isDiskFull(error, file)) {
+        throw std::runtime_error(
+            fmt::format("The disk is full: the preference file {} cannot be opened ({}). "
+                        "Free some space and start the game again; nothing saved before is lost.",
+                        file.string(), error.what()));
+    }
     throw std::runtime_error(fmt::format("Preference file {}: {}", file.string(), error.what()));
 }
 
@@ -191,7 +197,7 @@ void KeyValueStore::write(const std::string& key, const std::string& kind, const
         StorageStatus::writeSucceeded();
     } catch (const SQLite::Exception& error) {
         Log::error(fmt::format("Could not write '{}' to {}: {}", key, path.string(), error.what()));
-        StorageStatus::writeFailed(path, error.what(), isDiskFull(error));
+        StorageStatus::writeFailed(path, error.what(), isDiskFull(error, path));
     }
 }
 
@@ -207,7 +213,7 @@ void KeyValueStore::erase(const std::string& key) {
         StorageStatus::writeSucceeded();
     } catch (const SQLite::Exception& error) {
         Log::error(fmt::format("Could not delete '{}' from {}: {}", key, path.string(), error.what()));
-        StorageStatus::writeFailed(path, error.what(), isDiskFull(error));
+        StorageStatus::writeFailed(path, error.what(), isDiskFull(error, path));
     }
 }
 
@@ -232,7 +238,7 @@ void KeyValueStore::clear() {
         StorageStatus::writeSucceeded();
     } catch (const SQLite::Exception& error) {
         Log::error(fmt::format("Could not clear {}: {}", path.string(), error.what()));
-        StorageStatus::writeFailed(path, error.what(), isDiskFull(error));
+        StorageStatus::writeFailed(path, error.what(), isDiskFull(error, path));
     }
 }
 

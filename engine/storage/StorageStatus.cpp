@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
+#include <sys/statvfs.h>
 
 namespace engine {
 namespace {
@@ -45,6 +46,18 @@ const std::optional<StorageStatus::Failure>& StorageStatus::currentFailure() {
 
 std::uint64_t StorageStatus::changeCount() {
     return state().changes;
+}
+
+bool StorageStatus::diskIsFull(const std::filesystem::path& file) {
+    // Less than this is no room for a save: one write-ahead log frame and its index take more.
+    constexpr unsigned long long NO_ROOM_BYTES = 64 * 1024;
+    struct statvfs disk {};
+    const std::filesystem::path folder =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (::statvfs(folder.c_str(), &disk) != 0) {
+        return false;
+    }
+    return static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < NO_ROOM_BYTES;
 }
 
 std::string StorageStatus::messageFor(const Failure& failure) {

@@ -31,6 +31,10 @@ public:
     // redraws its notice only when it changes.
     static std::uint64_t changeCount();
 
+    // True when the disk that holds `file` (or would hold it) has no room left to speak of: SQLite
+    // reports a full disk as a plain I/O error when it is the shared-memory or log file that cannot grow.
+    static bool diskIsFull(const std::filesystem::path& file);
+
     // The sentence the game shows and logs for `failure`.
     static std::string messageFor(const Failure& failure);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/DamagedFile.h"
+#include "engine/storage/StorageStatus.h"
 #include "src/words/RecordTable.h"
 
 #include <SQLiteCpp/Database.h>
@@ -57,7 +58,10 @@ void writeReplacing(const fs::path& target, const std::string& bytes) {
         if (!out) {
             std::error_code ignored;
             fs::remove(partial, ignored);
-            throw std::runtime_error(fmt::format("Cannot write the word database copy {0}", target.string()));
+            const char* why =
+                engine::StorageStatus::diskIsFull(target) ? "The disk is full: cannot" : "Cannot";
+            throw std::runtime_error(
+                fmt::format("{0} write the word database copy {1}", why, target.string()));
         }
     }
     fs::rename(partial, target);

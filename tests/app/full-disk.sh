@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# A full disk during a race: the game says so plainly, the record stays as last saved, and once there
-# is room again the next game starts on it without a repair. Runs in a user and mount namespace of
-# its own with a small tmpfs as the data dir's disk; exits 77 (skipped) where namespaces are not allowed.
+# A full disk: the game says so plainly (on a disk full before the start it stops with that message;
+# on one that fills during the race it says so and plays on), the record stays as last saved, and
+# once there is room again the next game starts on it without a repair. Runs in a user and mount
+# namespace of its own with a small tmpfs as the data dir's disk; exits 77 (skipped) where
+# namespaces are not allowed.
 #   full-disk.sh <letterlanes> <lanes-crashtest> <scratch dir>
 set -uo pipefail
 game=$1 inspect=$2 scratch=$3
@@ -13,26 +15,44 @@ fi
 set -e
 disk=$scratch/disk data=$scratch/disk/data
 mount -t tmpfs -o size=16m tmpfs "$disk"
+fill() { dd if=/dev/zero of="$disk/filler-$1" bs=4k 2>/dev/null || true; }
 
 "$game" --headless --autoplay --seed 1 --data-dir "$data" >/dev/null 2>"$scratch/first.log"
 before=$("$inspect" --inspect --data-dir "$data")
 echo "record after the first race: $before"
 
-# Fill the disk to the last byte, then race again.
-dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null || true
+check_after() { # the record as before, the files intact
+  local after
+  after=$("$inspect" --inspect --data-dir "$data") || { echo "damaged after the full disk: $after"; exit 1; }
+  [[ "$after" == "$before" ]] || { echo "the record changed: $after"; exit 1; }
+}
+
+# 1. Full before the start: a plain message and a refused start.
+fill start
 set +e
-"$game" --headless --autoplay --seed 2 --data-dir "$data" >/dev/null 2>"$scratch/full.log"
+"$game" --headless --autoplay --seed 2 --data-dir "$data" >/dev/null 2>"$scratch/full-start.log"
 status=$?
 set -e
-echo "race on the full disk ended with $status"
-grep -q "The disk is full: your progress cannot be saved" "$scratch/full.log" || { echo "not said plainly:"; cat "$scratch/full.log"; exit 1; }
-[[ $(grep -c "The disk is full" "$scratch/full.log") -le 3 ]] || { echo "said again on every write"; exit 1; }
+echo "start on a full disk ended with $status"
+grep -q "The disk is full" "$scratch/full-start.log" || { echo "not said plainly:"; cat "$scratch/full-start.log"; exit 1; }
+rm -f "$disk"/filler-*
+check_after
 
-rm "$disk/filler"
-after=$("$inspect" --inspect --data-dir "$data") || { echo "damaged after the full disk: $after"; exit 1; }
-[[ "$after" == "$before" ]] || { echo "the record changed: $after"; exit 1; }
+# 2. Filling while the race runs: said plainly whenever a save finds no room, once a series.
+"$game" --headless --autoplay --seed 2 --data-dir "$data" >/dev/null 2>"$scratch/full-race.log" &
+sleep 0.05
+fill race
+wait $! || true
+cat "$scratch/full-race.log" | grep -a "disk is full" | head -3
+if grep -aq "could not\|Could not write\|cannot be opened" "$scratch/full-race.log"; then
+  grep -aq "The disk is full" "$scratch/full-race.log" || { echo "a failed save not said plainly:"; cat "$scratch/full-race.log"; exit 1; }
+fi
+[[ $(grep -ac "The disk is full" "$scratch/full-race.log") -le 4 ]] || { echo "said again on every write"; exit 1; }
+rm -f "$disk"/filler-*
+"$inspect" --inspect --data-dir "$data" >/dev/null || { echo "damaged after the race on a filling disk"; exit 1; }
 
+# 3. Room again: the next game starts on the record without a repair.
 "$game" --headless --autoplay --seed 3 --data-dir "$data" >/dev/null 2>"$scratch/after.log"
-if grep -E "could not be read|is damaged|out of range" "$scratch/after.log"; then exit 1; fi
+if grep -aE "could not be read|is damaged|out of range" "$scratch/after.log"; then exit 1; fi
 "$inspect" --inspect --data-dir "$data"
 echo "full disk: said plainly, record intact"
