@@ -42,7 +42,6 @@ int Autoplay::run(engine::Platform& platform, const LaunchOptions& options) {
     engine::MainLoop::attach(platform);
 
     AutoplayReporter reporter(std::cout);
-    AnalyticsBackends::add(reporter.analyticsFeed());
     GameDriver driver(platform, options.frames.value_or(GameDriver::NO_FRAME_LIMIT));
     driver.addFrameObserver([&reporter] { reporter.observe(); });
 

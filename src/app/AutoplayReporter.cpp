@@ -9,8 +9,7 @@
 #include "src/race/AISticky.h"
 #include "src/race/Character.h"
 #include "src/race/PlatformWall.h"
-#include "src/services/AnalyticsBackend.h"
-#include "src/services/AnalyticsBackends.h"
+#include "src/race/RaceContext.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -45,44 +44,6 @@ std::string racerName(const Character& character) {
     return character.nameText ? character.nameText->text : std::string("?");
 }
 
-// The parts of an analytics text such as "wallCompleted:01:02".
-std::vector<std::string> split(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t colon = text.find(':'); colon != std::string::npos; colon = text.find(':', start)) {
-        parts.push_back(text.substr(start, colon - start));
-        start = colon + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
-int number(const std::string& digits) {
-    try {
-        return std::stoi(digits);
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
-// The wall the player stands at, whose category the analytics event names by its tag.
-const PlatformWall* playerWall() {
-    GameController* controller = game();
-    return controller && controller->playerCharacter ? controller->playerCharacter->currentWall.get()
-                                                     : nullptr;
-}
-
-int shownWallNumber() {
-    const PlatformWall* wall = playerWall();
-    return wall ? wall->wallNumber : 0;
-}
-
-std::string shownCategory(const std::string& tag, const std::string& letter) {
-    const PlatformWall* wall = playerWall();
-    const std::string title = wall && !wall->category.Title.empty() ? wall->category.Title : tag;
-    return fmt::format("{0} with {1}", title, letter);
-}
-
 const char* verdictText(AnswerVerdict verdict) {
     switch (verdict) {
     case AnswerVerdict::Accepted:
@@ -97,34 +58,17 @@ const char* verdictText(AnswerVerdict verdict) {
 
 } // namespace
 
-// Holds the texts of the GameAnalytics design events that arrived since the view last looked.
-class AutoplayReporter::Feed : public AnalyticsBackend {
-public:
-    void send(const AnalyticsEvent& event) override {
-        if (event.backend == AnalyticsBackends::GAME_ANALYTICS && event.kind == "design") {
-            unread.push_back(event.event);
-        }
-    }
-    std::vector<std::string> take() { return std::exchange(unread, {}); }
-
-private:
-    std::vector<std::string> unread;
-};
-
-AutoplayReporter::AutoplayReporter(std::ostream& out) : out(out), feed(std::make_shared<Feed>()) {}
-
-std::shared_ptr<AnalyticsBackend> AutoplayReporter::analyticsFeed() const {
-    return feed;
-}
+AutoplayReporter::AutoplayReporter(std::ostream& out) : out(out) {}
 
 void AutoplayReporter::observe() {
     if (pendingFramesLeft > 0 && --pendingFramesLeft == 0) {
         flushPending();
     }
+    listenToScene();
     observeRound();
     observeState();
     observeRacers();
-    observeAnalytics();
+    observeEvents();
     observeBonusStage();
 }
 
@@ -249,27 +193,54 @@ void AutoplayReporter::observeRacers() {
     }
 }
 
-void AutoplayReporter::observeAnalytics() {
-    for (const std::string& text : feed->take()) {
-        const std::vector<std::string> parts = split(text);
-        const std::string& name = parts.front();
-        if (name == "categoryShown" && parts.size() >= 3) {
-            line(PLAYER,
-                 fmt::format("reached wall {0}: {1}", shownWallNumber(), shownCategory(parts[1], parts[2])));
-        } else if (name == "wallCompleted" && parts.size() >= 3) {
-            flushPending();
-            pendingPlayerLine = fmt::format("opened wall {0}", number(parts[2]));
-            pendingFramesLeft = ANSWER_VERDICT_FRAMES;
-        } else if (name == "wallSkipped" && parts.size() >= 3) {
-            line(PLAYER, fmt::format("skipped wall {0}", number(parts[2])));
-        } else if (name == "roundCompleted" && parts.size() >= 2) {
-            flushPending();
-            line(PLAYER,
-                 fmt::format("won a place in the next round (round {0} completed)", number(parts[1])));
-        } else if (name == "roundFailed" && parts.size() >= 2) {
-            flushPending();
-            line(PLAYER, fmt::format("is out of the tournament (round {0} failed)", number(parts[1])));
-        }
+void AutoplayReporter::listenToScene() {
+    // A scene that is loaded wakes at the end of a frame, before any race in it has begun.
+    if (RaceContext* race = RaceContext::instance.get(); race != nullptr && racesHeard.get() != race) {
+        racesHeard = race;
+        race->wallReached.connect([this](Character& racer, PlatformWall& wall) {
+            if (!racer.isUser) {
+                return;
+            }
+            const std::string title = wall.category.Title.empty() ? wall.category.Tag : wall.category.Title;
+            heard.push_back([this, number = wall.wallNumber,
+                             shown = fmt::format("{0} with {1}", title, wall.startLetter)] {
+                line(PLAYER, fmt::format("reached wall {0}: {1}", number, shown));
+            });
+        });
+        race->wallOpened.connect([this](Character& racer, int wallNumber) {
+            if (!racer.isUser) {
+                return;
+            }
+            // Told after the bot's answer, which the game hears first.
+            heard.push_back([this, wallNumber] {
+                flushPending();
+                pendingPlayerLine = fmt::format("opened wall {0}", wallNumber);
+                pendingFramesLeft = ANSWER_VERDICT_FRAMES;
+            });
+        });
+    }
+    if (GameController* flow = game(); flow != nullptr && gameHeard.get() != flow) {
+        gameHeard = flow;
+        flow->events.wallSkipped.connect([this](int wallNumber) {
+            heard.push_back(
+                [this, wallNumber] { line(PLAYER, fmt::format("skipped wall {0}", wallNumber)); });
+        });
+        flow->events.roundResult.connect([this](const RoundResult& result) {
+            heard.push_back([this, result] {
+                flushPending();
+                line(PLAYER,
+                     result.advanced
+                         ? fmt::format("won a place in the next round (round {0} completed)",
+                                       result.roundNumber)
+                         : fmt::format("is out of the tournament (round {0} failed)", result.roundNumber));
+            });
+        });
+    }
+}
+
+void AutoplayReporter::observeEvents() {
+    for (const std::function<void()>& tell : std::exchange(heard, {})) {
+        tell();
     }
 }
 

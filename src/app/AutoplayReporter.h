@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "src/app/Bot.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,20 +14,18 @@
 
 namespace lanes {
 
-class AnalyticsBackend;
+class GameController;
+class RaceContext;
 
 // The live text view of an autoplayed game: one line per thing a spectator cares about, written
 // as it happens. It watches the game scene after every frame (round banners, the race's letter and
-// categories, racers leaving walls and crossing the finish line), reads the race's analytics events
-// as the back ends receive them, and hears the bot's answers and skips.
+// categories, racers leaving walls and crossing the finish line), listens to the race's and the game
+// flow's events (the player reaching, skipping and opening walls, the round's result), which it
+// tells after the frame in the order they came, and hears the bot's answers and skips.
 class AutoplayReporter {
 public:
     // Writes to `out`.
     explicit AutoplayReporter(std::ostream& out);
-
-    // The back end to install (AnalyticsBackends::add) so that the view hears the race's events;
-    // it keeps only what the view has not read yet.
-    std::shared_ptr<AnalyticsBackend> analyticsFeed() const;
 
     // Looks at the game after a frame and reports what changed.
     void observe();
@@ -58,7 +58,8 @@ private:
     void observeRound();
     void observeState();
     void observeRacers();
-    void observeAnalytics();
+    void listenToScene();
+    void observeEvents();
     // Listens to the bonus stage of a newly built game scene.
     void observeBonusStage();
     void raceStarted();
@@ -67,8 +68,11 @@ private:
     std::string clock() const;
 
     std::ostream& out;
-    class Feed;
-    std::shared_ptr<Feed> feed;
+    // The scene objects whose events the view listens to (a new scene brings new ones).
+    engine::Ref<RaceContext> racesHeard;
+    engine::Ref<GameController> gameHeard;
+    // What the events of the last frame have to tell, in the order they came.
+    std::vector<std::function<void()>> heard;
     int roundNumber = 0;
     int stateSeen = -1;
     double raceStartTime = 0;

@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
 #include "src/endgame/EndGameController.h"
+#include "src/game/GameEvents.h"
 #include "src/game/GameState.h"
 #include "src/progression/PersistableState.h"
 #include "src/words/Category.h"
@@ -60,6 +61,8 @@ public:
     std::vector<engine::Color> playerColors;
     // The racers of the current race, in lane order.
     std::vector<engine::Ref<Character>> characters;
+    // What the game flow tells spectators: the race prepared, a skipped wall, the round's result.
+    GameEvents events;
     // The player's racer; on the start screen, the character-select character.
     engine::Ref<Character> playerCharacter;
     std::string playerName = "Player";

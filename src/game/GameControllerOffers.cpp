@@ -68,6 +68,7 @@ void GameController::successfullySkippedGate() {
     }
     const PlatformWall& wall = *playerCharacter->currentWall;
     logEvent(fmt::format("wallSkipped:{0:02}:{1:02}", currentRoundNumber(), wall.wallNumber));
+    events.wallSkipped.emit(wall.wallNumber);
     logEvent(fmt::format("categorySkipped:{0}:{1}", wall.category.Tag, wall.startLetter));
     playerCharacter->wallCompleted();
     if (InputController::instance) {

@@ -87,6 +87,13 @@ void GameController::prepareGame(int numberOfPlayers) {
     LevelBuilder::instance->setupTheme();
     LevelBuilder::instance->createSurroundings();
     LevelBuilder::instance->addFinishLine(numberOfPlayers);
+    if (events.racePrepared.connected()) {
+        RacePrepared prepared{startLetter, categories, {}};
+        for (const engine::Ref<Character>& racer : characters) {
+            prepared.racers.push_back(racer.get());
+        }
+        events.racePrepared.emit(prepared);
+    }
 }
 
 void GameController::chooseLetterAndCategories() {

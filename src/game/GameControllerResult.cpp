@@ -84,6 +84,7 @@ void GameController::recordElimination(int position) {
     auto& analytics = NorvikAnalyticsManager::Instance();
     const std::string level = levelText();
     logEvent(fmt::format("roundFailed:{0:05}", currentRoundNumber()));
+    events.roundResult.emit({currentRoundNumber(), position, false});
     analytics.DesignEvent("Stage", "Failed", level);
     analytics.AppOperation("PlayGame", "", "Fail", "", level);
     EventLogger::LogLevelFailed(record().roundsCompleted);
@@ -106,6 +107,7 @@ void GameController::recordAdvance() {
         logEvent(fmt::format("onboardingLevelCompleted:{0:05}:{1}", onBoarding->levelIndex, startLetter));
     }
     logEvent(fmt::format("roundCompleted:{0:05}", round));
+    events.roundResult.emit({round, endPosition, true});
     const std::string level = levelText();
     analytics.DesignEvent("Stage", "Pass", level);
     analytics.AppOperation("PlayGame", "", "Success", "", level);

@@ -157,6 +157,9 @@ void Character::wallReached(PlatformWall& platformWall) {
     setAnimatorTrigger("Think");
     platformWall.startGuessing(*this);
     setActive(userIndicator, false);
+    if (RaceContext::instance) {
+        RaceContext::instance->wallReached.emit(*this, platformWall);
+    }
     if (isUser) {
         playerReachedWall(platformWall);
     } else if (ai) {
@@ -178,6 +181,9 @@ void Character::playerReachedWall(PlatformWall& platformWall) {
 }
 
 void Character::wallCompleted() {
+    if (RaceContext::instance) {
+        RaceContext::instance->wallOpened.emit(*this, currentWall ? currentWall->wallNumber : 0);
+    }
     if (isUser) {
         reportPlayerWallCompleted();
     }
@@ -219,6 +225,9 @@ void Character::reportPlayerWallCompleted() {
 
 void Character::crossedFinishLine(int position) {
     finalPosition = position;
+    if (RaceContext::instance) {
+        RaceContext::instance->racerFinished.emit(*this, position);
+    }
     const bool advances = position <= playersAdvancing();
     if (!isUser) {
         setAnimatorTrigger(advances ? "Celebrate" : "Loser");

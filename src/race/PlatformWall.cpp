@@ -16,6 +16,7 @@
 #include "src/presentation/AnimationHelper.h"
 #include "src/presentation/SoundController.h"
 #include "src/presentation/UiController.h"
+#include "src/race/AnswerCheck.h"
 #include "src/race/Character.h"
 #include "src/race/PlatformElement.h"
 #include "src/race/RaceContext.h"
@@ -185,28 +186,20 @@ void PlatformWall::displayInputText(std::string inputText) {
     }
 }
 
-bool PlatformWall::beginsWithStartLetter(const std::string& upperText) const {
-    return !upperText.empty() &&
-           upperText.front() == static_cast<char>(std::toupper(static_cast<unsigned char>(startLetter)));
-}
-
 void PlatformWall::validate(std::string inputText) {
     if (!guessingCharacter) {
         return;
     }
-    if (!inputText.empty()) {
-        // Spaces and invisible characters around the word (a pasted zero-width space, a byte-order
-        // mark) are no part of the answer: the start letter is the first character that shows.
-        std::string upperText = toUpperAscii(std::string(engine::Utf8::trimBlankAndInvisible(inputText)));
-        // The letter rule is checked first: a word with the wrong first letter never reaches the
-        // word data.
-        if (beginsWithStartLetter(upperText)) {
-            std::string entry = CategoryController::validateAnswer(category, upperText);
-            if (!entry.empty()) {
-                acceptAnswer(entry);
-                return;
-            }
-        }
+    const AnswerOutcome outcome = AnswerCheck::check(category, startLetter, inputText);
+    answerChecked.emit(outcome);
+    if (RaceContext::instance) {
+        RaceContext::instance->answerChecked.emit(*guessingCharacter, *this, outcome);
+    }
+    if (outcome.accepted()) {
+        acceptAnswer(outcome.entry);
+        return;
+    }
+    if (outcome.reason != AnswerReason::Empty) {
         rejectAnswer();
     }
     if (UiController* display = ui()) {

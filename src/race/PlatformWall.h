@@ -3,9 +3,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
+#include "src/race/AnswerCheck.h"
 #include "src/words/Category.h"
 
 #include <memory>
@@ -92,6 +94,9 @@ public:
     // Checks the player's answer: an accepted word opens the wall, a wrong one flashes and shakes the
     // field, an empty one only drops the bonus highlight. Does nothing without a guessing character.
     void validate(std::string inputText);
+    // Every checked answer's outcome, with its reason, before the wall reacts to it (the wall's
+    // screen may show why an answer was turned down).
+    engine::Signal<const AnswerOutcome&> answerChecked;
     // Opens the wall for good: later answers are ignored, the gates swing open, the screen goes.
     void destroyWall();
 
@@ -102,7 +107,6 @@ public:
 
 private:
     // True when `upperText` could be an answer at all: it begins with the start letter.
-    bool beginsWithStartLetter(const std::string& upperText) const;
     void acceptAnswer(const std::string& entry);
     void rejectAnswer();
     bool isPlayersWall() const;

@@ -11,6 +11,8 @@
 namespace lanes {
 
 class Character;
+class PlatformWall;
+struct AnswerOutcome;
 
 // The game flow as the race sees it: what the racers, walls and finish line ask of the tournament
 // around them, and what they report up to it. The scene builder connects both sides to the game
@@ -33,6 +35,16 @@ public:
     engine::Signal<int, bool> playerFinished;
     // The player's answer was accepted at a wall: the word in its display form, upper-cased.
     engine::Signal<const std::string&> wordAccepted;
+
+    // What a spectator follows (the analytics, the autoplay view, tests), for every racer:
+    // a racer ran into a wall and stopped;
+    engine::Signal<Character&, PlatformWall&> wallReached;
+    // an answer at a wall was checked, with the outcome and its reason (before the wall reacts);
+    engine::Signal<Character&, PlatformWall&, const AnswerOutcome&> answerChecked;
+    // a racer's wall opened (answered, skipped or waited out) as `wallNumber` (0: it stood at none);
+    engine::Signal<Character&, int> wallOpened;
+    // a racer crossed the finish line in `position`.
+    engine::Signal<Character&, int> racerFinished;
 
     // The round being played (0 outside a tournament).
     static int roundNumber();

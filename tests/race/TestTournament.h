@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "src/race/AnswerCheck.h"
 #include "src/race/Character.h"
 #include "src/race/RaceContext.h"
 
@@ -27,6 +28,8 @@ struct TestTournament {
     std::vector<std::string> wordsTyped;
     int categoryCount = 0;
     std::optional<Finish> playerFinish;
+    // The reasons of every checked answer, in order.
+    std::vector<AnswerReason> answerReasons;
 
     // Puts a RaceContext in the scene that asks and tells this tournament.
     RaceContext& connect() {
@@ -43,6 +46,9 @@ struct TestTournament {
             playerFinish = {position, advances};
         });
         context.wordAccepted.connect([this](const std::string& word) { wordsTyped.push_back(word); });
+        context.answerChecked.connect([this](Character&, PlatformWall&, const AnswerOutcome& outcome) {
+            answerReasons.push_back(outcome.reason);
+        });
         return context;
     }
 };

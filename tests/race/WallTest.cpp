@@ -116,6 +116,24 @@ TEST_F(WallTest, AWordWithTheWrongFirstLetterFlashesAndShakesWithoutAskingTheWor
     EXPECT_TRUE(wall->inputField->isFocused()) << "the keyboard stays up for another try";
 }
 
+TEST_F(WallTest, EveryCheckedAnswerTellsItsReasonBeforeTheWallReacts) {
+    useRealCategory();
+    reachWall(*player);
+    std::vector<AnswerReason> shownOnScreen;
+    wall->answerChecked.connect([&](const AnswerOutcome& outcome) {
+        shownOnScreen.push_back(outcome.reason);
+        EXPECT_EQ(wall->guessingCharacter.get(), player) << "told before the wall opens or shakes";
+    });
+    wall->validate("");
+    wall->validate("apple");
+    wall->initialize(Category{-1, "Fruits", "", "fruits"}, 'B', laneMaterial, "BANANA", 1, LANE_COLOR);
+    wall->validate("banana");
+    const std::vector<AnswerReason> expected{AnswerReason::Empty, AnswerReason::WrongStartLetter,
+                                             AnswerReason::Accepted};
+    EXPECT_EQ(shownOnScreen, expected);
+    EXPECT_EQ(tournament.answerReasons, expected) << "the race tells spectators the same";
+}
+
 TEST_F(WallTest, WrongAnswersInQuickSuccessionLeaveTheFieldWhereItWas) {
     useRealCategory();
     reachWall(*player);
@@ -140,7 +158,8 @@ TEST_F(WallTest, BlankAndInvisibleCharactersAroundAnAnswerAreIgnoredAtBothEnds) 
                            "banana",
                            "\xEF\xBB\xBF"
                            "banana",
-                           "\xC2\xA0" "banana\xE2\x80\x8D"};
+                           "\xC2\xA0"
+                           "banana\xE2\x80\x8D"};
     for (const char* answer : typed) {
         wall = &WallPrefab::build(nullptr);
         wall->initialize(Category{-1, "Fruits", "", "fruits"}, 'B', laneMaterial, "BANANA", 1, LANE_COLOR);
