@@ -8,6 +8,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <cmath>
 #include <filesystem>
+#include <fmt/format.h>
 #include <imgui.h>
 #include <sstream>
 
@@ -285,7 +286,8 @@ void ConsoleOverlay::draw() {
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoTitleBar);
     ImGui::PushStyleColor(ImGuiCol_Text, HINT_COLOR);
     ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted("Tab completes, Up/Down recall, PgUp/PgDn scroll, Esc closes");
+    const std::string fps = frameRate ? fmt::format("{:.0f} fps  -  ", frameRate()) : std::string();
+    ImGui::TextUnformatted((fps + "Tab completes, Up/Down recall, PgUp/PgDn scroll, Esc closes").c_str());
     ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();
     ImGui::Separator();

@@ -42,6 +42,8 @@ public:
 
     void setExecutor(Executor executor) { run = std::move(executor); }
     void setCompleter(Completer completer) { names = std::move(completer); }
+    // The frames per second shown in the console's top line (none: not shown).
+    void setFrameRateSource(std::function<double()> source) { frameRate = std::move(source); }
     bool isOpen() const { return open; }
     void setOpen(bool isOpen);
     // Offers an SDL event to the console; true when the console took it and the game must not
@@ -73,6 +75,7 @@ private:
     void* context;
     Executor run;
     Completer names;
+    std::function<double()> frameRate;
     int logListener = 0;
     bool open = false;
     bool imguiReady = false;

@@ -117,6 +117,8 @@ int WindowLaunch::run(const LaunchOptions& options, const Play& play) {
         CommandHandlerController* console = CommandHandlerController::Instance();
         return console ? console->registry.names() : std::vector<std::string>{};
     });
+    window->console().setFrameRateSource(
+        [shown = window.get()] { return shown->frameStats().framesPerSecond(); });
     for (const ScreenshotRequest& shot : options.screenshots) {
         if (shot.atSeconds) {
             window->scheduleScreenshot(*shot.atSeconds, shot.file);
