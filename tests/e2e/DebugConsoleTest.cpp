@@ -15,6 +15,7 @@
 #include "src/game/GameController.h"
 #include "src/game/RoundController.h"
 #include "src/presentation/ResolutionController.h"
+#include "src/presentation/SkipGateButton.h"
 #include "src/presentation/UiController.h"
 #include "src/progression/CharacterDatabase.h"
 #include "src/progression/PersistableStateController.h"
@@ -520,6 +521,10 @@ TEST_F(DebugConsole, ToggleHideButtonsForRecordingFlipsTheFlagAndRestarts) {
     EXPECT_TRUE(ResolutionController::hideForRecording);
     awaitReload(before);
     EXPECT_FALSE(UiController::instance->exitButton->gameObject().activeSelf());
+    run("skipToFirstWall");
+    ASSERT_TRUE(runToNextWall(5));
+    EXPECT_FALSE(UiController::instance->skipGateButton->gameObject().activeSelf())
+        << "no skip offer at the wall while recording";
     run("toggleHideButtonsForRecording");
     EXPECT_FALSE(ResolutionController::hideForRecording);
 }
