@@ -6,21 +6,26 @@
 
 namespace lanes {
 
-void BonusTextContainer::awake() {
-    if (bonusText) {
-        bonusTextStartColor = bonusText->color;
-        bonusTextStartPos = bonusText->transform().localPosition();
-        bonusTextStartScale = bonusText->transform().localScale();
+void BonusTextContainer::captureText() {
+    // Once, when the scene's wiring is done: the builder sets the text after the component woke.
+    if (captured || !bonusText) {
+        return;
     }
+    captured = true;
+    bonusTextStartColor = bonusText->color;
+    bonusTextStartPos = bonusText->transform().localPosition();
+    bonusTextStartScale = bonusText->transform().localScale();
 }
 
 void BonusTextContainer::start() {
+    captureText();
     if (!playing) {
         gameObject().setActive(false);
     }
 }
 
 void BonusTextContainer::AnimateBonusText() {
+    captureText();
     playing = true;
     gameObject().setActive(true);
     stopAllCoroutines();

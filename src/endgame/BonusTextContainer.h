@@ -33,19 +33,19 @@ public:
     // Shows the banner and plays it once; it hides itself at the end.
     void AnimateBonusText();
 
-    // Captures the text's colour, position and scale.
-    void awake() override;
-    // Hides the banner until it is played.
+    // Captures the text's colour, position and scale, and hides the banner until it is played.
     void start() override;
 
 private:
     engine::Routine animate();
     void setTextAlpha(float alpha);
+    void captureText();
 
     engine::Color bonusTextStartColor = engine::Color::white();
     engine::Vec3 bonusTextStartPos{0, 0, 0};
     engine::Vec3 bonusTextStartScale{1, 1, 1};
     bool playing = false;
+    bool captured = false;
 };
 
 } // namespace lanes

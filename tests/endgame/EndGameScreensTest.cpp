@@ -69,6 +69,8 @@ TEST_F(EndGameScreensTest, TheBannerPlaysOnceAtTheStartAndHidesItself) {
     EXPECT_GT(banner->bonusText->transform().localScale().x, 1) << "it drops in from three times its size";
     runFor(0.5f);
     EXPECT_NEAR(banner->bonusText->color.a, 1, 0.01f);
+    EXPECT_GT(banner->bonusText->color.r, 0.9f) << "the word keeps its own (yellow) colour while it fades";
+    EXPECT_LT(banner->bonusText->color.b, 0.3f);
     EXPECT_NEAR(banner->arrowRight->localPosition().x, banner->arrowRightEndPivot->localPosition().x, 0.01f);
     runFor(1.0f);
     EXPECT_FALSE(banner->gameObject().activeSelf());

@@ -219,7 +219,7 @@ EndGameOnBoarding& buildHint(engine::Transform& parent) {
         UiRootPrefab::image("Backdrop", area, {0.5f, 0.5f}, {900, 420}, HINT_PANEL, "panel");
     backdrop.raycastTarget = false;
     UiRootPrefab::outlined(UiRootPrefab::text("HintText", area, {0.5f, 0.72f}, {880, 200},
-                                              EndGameOnBoarding::HINT_TEXT, 52, engine::Color::white()));
+                                              EndGameOnBoarding::HINT_TEXT, 44, engine::Color::white()));
     engine::RectTransform& left = UiRootPrefab::pinned("LeftPoint", area, {0.5f, 0.3f}, {10, 10});
     left.setLocalPosition(left.localPosition() + engine::Vec3(-260, 0, 0));
     engine::RectTransform& right = UiRootPrefab::pinned("RightPoint", area, {0.5f, 0.3f}, {10, 10});

@@ -2,16 +2,20 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "src/app/ConfigFile.h"
 #include "src/app/EndGameSceneData.h"
 #include "src/app/prefabs/CharacterPrefab.h"
 #include "src/app/prefabs/EndGamePrefabs.h"
 #include "src/app/prefabs/SkinModels.h"
 #include "src/app/prefabs/TrackPrefabs.h"
+#include "src/endgame/BonusTextContainer.h"
 #include "src/endgame/EndGameBuilder.h"
 #include "src/endgame/EndGameController.h"
 #include "src/endgame/EndGameCylinder.h"
 #include "src/endgame/EndGameLetterBlock.h"
+#include "src/endgame/EndGameOnBoarding.h"
 #include "src/progression/CharacterModelTemplate.h"
 #include "src/progression/PersistableStateController.h"
 #include "src/race/CameraController.h"
@@ -196,6 +200,47 @@ TEST_F(EndGameWindowTest, TheStageShowsTheLetterBridgeAndLabelledCylinders) {
         }
     }
     EXPECT_GE(labelledCylinders, 2) << "at least two cylinders are drawn in their colour with their label";
+}
+
+TEST_F(EndGameWindowTest, TheStageOpensWithTheBonusBannerAndTheSteeringHintOnScreen) {
+    EndGamePrefabs::Screens screens = EndGamePrefabs::buildScreens(data);
+    controller->endGameOnBoarding = &screens.onBoarding;
+    controller->bonusTextContainer = &screens.bonusBanner;
+    tick();
+    player->transform().setLocalPosition({0, 0, builder->levelLength - 1});
+    controller->startEndGame(*player, {"Pear"});
+    // The banner's word has dropped in and the hint has come up.
+    tick(48);
+    ASSERT_TRUE(screens.bonusBanner.bonusText->gameObject().activeInHierarchy());
+    ASSERT_TRUE(screens.onBoarding.gameObject().activeInHierarchy());
+    const Picture picture = capture();
+    ASSERT_FALSE(picture.rgba.empty());
+
+    auto countNear = [&](const engine::RectTransform& area, auto matches) {
+        // An overlay canvas's world space is the screen's pixels.
+        const std::array<engine::Vec3, 4> corners = area.getWorldCorners();
+        int count = 0;
+        for (int y = static_cast<int>(corners[0].y); y < static_cast<int>(corners[2].y); y += 2) {
+            for (int x = static_cast<int>(corners[0].x); x < static_cast<int>(corners[2].x); x += 2) {
+                if (x >= 0 && y >= 0 && x < picture.width && y < picture.height &&
+                    matches(picture.at(x, y))) {
+                    ++count;
+                }
+            }
+        }
+        return count;
+    };
+    const auto& bannerText = screens.bonusBanner.bonusText->rectTransform();
+    const int yellow = countNear(
+        bannerText, [](const engine::Color& c) { return c.r > 0.85f && c.g > 0.7f && c.b < 0.35f; });
+    EXPECT_GT(yellow, 50) << "the banner's word is drawn in yellow";
+    const auto& hint = static_cast<const engine::RectTransform&>(screens.onBoarding.transform());
+    const int white =
+        countNear(hint, [](const engine::Color& c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; });
+    const int dark =
+        countNear(hint, [](const engine::Color& c) { return c.r < 0.3f && c.g < 0.3f && c.b < 0.4f; });
+    EXPECT_GT(white, 50) << "the hint's words and hand are drawn";
+    EXPECT_GT(dark, 200) << "on the hint's dark panel";
 }
 
 } // namespace
