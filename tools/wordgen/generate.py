@@ -99,6 +99,11 @@ class Curation:
             result.append((forms, common))
         return result
 
+    def demoted(self, tag: str) -> set[str]:
+        """Forms of a category that stay accepted but are never shown: general terms and odd senses
+        ("Garment", "Vessel", "Equine") reviewed by hand."""
+        return {f.casefold() for f in read_list(os.path.join(self.dir, "known", f"{tag}.txt"), keep_case=True)}
+
     def exclusions(self, tag: str) -> set[str]:
         return {f.casefold() for f in read_list(os.path.join(self.dir, "exclude", f"{tag}.txt"), keep_case=True)}
 
@@ -298,9 +303,27 @@ class Generator:
                 concept.common.add(concept.forms[0].casefold())
                 concept.tiers[concept.forms[0].casefold()] = EVERYDAY
         concepts = dedupe([c for c in concepts if c.forms])
+        demoted = self.curation.demoted(category.tag)
         for concept in concepts:
+            for form in concept.forms:
+                if form.casefold() in demoted:
+                    concept.tiers[form.casefold()] = max(KNOWN, concept.tier(form))
             promote_common_display(concept)
+            self.keep_everyday_to_the_display_form(concept)
         return concepts
+
+    def keep_everyday_to_the_display_form(self, concept: Concept) -> None:
+        """In a generated concept only the shown form and its other spellings stay everyday: its
+        aliases ("Toffy" beside Toffee, "Gob" beside Sailor) are what a dictionary lists, not what people
+        say. Hand-curated lines keep every form as picked."""
+        if concept.curated or not concept.forms:
+            return
+        shown = concept.forms[0]
+        spellings = {shown.casefold(), ascii_fold(shown).casefold()}
+        spellings |= {v.casefold() for v in self.scowl.spelling_variants(shown)}
+        for form in concept.forms[1:]:
+            if form.casefold() not in spellings:
+                concept.tiers[form.casefold()] = max(KNOWN, concept.tier(form))
 
     def curated_tier(self, form: str, common: bool) -> int:
         """A hand-picked everyday answer is everyday when the word lists know its words (or, for a name,
