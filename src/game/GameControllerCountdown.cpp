@@ -29,7 +29,6 @@ using game_controller::levelText;
 using game_controller::logEvent;
 using game_controller::record;
 using game_controller::saveRecord;
-using game_controller::setShown;
 
 namespace {
 
@@ -49,14 +48,12 @@ void GameController::startCountdown() {
 }
 
 engine::Routine GameController::countdown() {
-    UiController& ui = *UiController::instance;
     CountdownController::instance->showCountdownCanvas();
-    setShown(&ui.currentRoundNumberText->gameObject(), true);
-    setShown(&ui.positionText->gameObject(), true);
-    ui.positionText->text = passRoundText(RoundController::instance->currentRound().playersAdvancing());
+    UiController::instance->showAdvancingPlaces(
+        passRoundText(RoundController::instance->currentRound().playersAdvancing()));
     co_await engine::waitForSeconds(ADVANCING_PLACES_SECONDS);
-
-    setShown(&ui.positionText->gameObject(), false);
+    // The screens are asked afresh after every wait: none is held across one.
+    UiController::instance->hideAdvancingPlaces();
     for (const auto& racer : characters) {
         if (racer) {
             racer->getReadyToRun();
@@ -82,7 +79,7 @@ engine::Routine GameController::countToGo() {
         CountdownController::instance->showCountdown(count);
         co_await engine::waitForSeconds(count > 0 ? COUNT_STEP_SECONDS : 0.0f);
     }
-    setShown(&UiController::instance->currentRoundNumberText->gameObject(), false);
+    UiController::instance->hideRoundNumber();
     startGame();
 }
 
@@ -106,10 +103,8 @@ void GameController::startGame() {
 
     gameState = GameState::GameStarted;
     LevelBuilder::instance->showAllWallText();
-    UiController& ui = *UiController::instance;
-    ui.showCanvas(ui.gameCanvasGroup, true, true);
     analytics.DesignEvent("Interstitial", "impression", "BackHome");
-    ui.progressBar->initialize(static_cast<int>(categories.size()));
+    UiController::instance->showRaceDisplay(static_cast<int>(categories.size()));
     for (const auto& racer : characters) {
         if (racer) {
             racer->startMoving();

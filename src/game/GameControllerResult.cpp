@@ -25,7 +25,6 @@ using game_controller::levelText;
 using game_controller::logEvent;
 using game_controller::record;
 using game_controller::saveRecord;
-using game_controller::setShown;
 
 namespace {
 
@@ -90,12 +89,7 @@ void GameController::recordElimination(int position) {
     EventLogger::LogLevelFailed(record().roundsCompleted);
     NorvikUtils::roundSuccess = false;
 
-    UiController& ui = *UiController::instance;
-    setShown(ui.eliminatedContainer.get(), true);
-    ui.showCanvas(ui.continueCanvasGroup, false, false);
-    ui.setEliminatedPositionText(position);
-    setShown(ui.gameWonContainer.get(), false);
-    setShown(ui.roundCompleteContainer.get(), false);
+    UiController::instance->showRoundResult(UiController::RoundOutcome::Eliminated, position);
     isEliminated = true;
 }
 
@@ -119,21 +113,16 @@ void GameController::recordAdvance() {
     RecordValues::increment(record().roundsCompleted);
     saveRecord();
 
-    UiController& ui = *UiController::instance;
     if (RoundController::instance->isLastRound()) {
-        setShown(ui.gameWonContainer.get(), true);
-        setShown(ui.roundCompleteContainer.get(), false);
-        ui.playerPositionCanvasGroup->alpha = 0;
+        UiController::instance->showRoundResult(UiController::RoundOutcome::TournamentWon, endPosition);
     } else {
-        setShown(ui.gameWonContainer.get(), false);
-        setShown(ui.roundCompleteContainer.get(), true);
+        UiController::instance->showRoundResult(UiController::RoundOutcome::Advanced, endPosition);
         RoundController::instance->getPlayersForUpcomingRound(3, 1.2f);
     }
-    setShown(ui.eliminatedContainer.get(), false);
 }
 
 engine::Routine GameController::endRoutine(bool eliminated) {
-    UiController::instance->showCanvas(UiController::instance->gameCanvasGroup, false, true);
+    UiController::instance->hideRaceDisplay();
     if (!eliminated) {
         co_await engine::waitForSeconds(END_SCREEN_DELAY_SECONDS);
         showOneTimeOfferIfPossible(false);

@@ -225,6 +225,71 @@ void UiController::closeExitBox() {
     refocusAnswerField();
 }
 
+// Intent operations.
+
+void UiController::showAdvancingPlaces(const std::string& passRoundText) {
+    setShown(currentRoundNumberText ? &currentRoundNumberText->gameObject() : nullptr, true);
+    setShown(positionText ? &positionText->gameObject() : nullptr, true);
+    if (positionText) {
+        positionText->text = passRoundText;
+    }
+}
+
+void UiController::hideAdvancingPlaces() {
+    setShown(positionText ? &positionText->gameObject() : nullptr, false);
+}
+
+void UiController::hideRoundNumber() {
+    setShown(currentRoundNumberText ? &currentRoundNumberText->gameObject() : nullptr, false);
+}
+
+void UiController::showRaceDisplay(int wallCount) {
+    showCanvas(gameCanvasGroup, true, true);
+    if (progressBar) {
+        progressBar->initialize(wallCount);
+    }
+}
+
+void UiController::hideRaceDisplay() {
+    showCanvas(gameCanvasGroup, false, true);
+}
+
+void UiController::playerReachedWall() {
+    showSkipButton();
+    setShown(letterListContainer.get(), false);
+}
+
+void UiController::playerLeftWall() {
+    if (skipGateButton) {
+        skipGateButton->gameObject().setActive(false);
+    }
+    setShown(letterListContainer.get(), true);
+}
+
+void UiController::showRoundResult(RoundOutcome outcome, int position) {
+    switch (outcome) {
+    case RoundOutcome::Eliminated:
+        setShown(eliminatedContainer.get(), true);
+        showCanvas(continueCanvasGroup, false, false);
+        setEliminatedPositionText(position);
+        setShown(gameWonContainer.get(), false);
+        setShown(roundCompleteContainer.get(), false);
+        return;
+    case RoundOutcome::TournamentWon:
+        setShown(gameWonContainer.get(), true);
+        setShown(roundCompleteContainer.get(), false);
+        if (playerPositionCanvasGroup) {
+            playerPositionCanvasGroup->alpha = 0;
+        }
+        break;
+    case RoundOutcome::Advanced:
+        setShown(gameWonContainer.get(), false);
+        setShown(roundCompleteContainer.get(), true);
+        break;
+    }
+    setShown(eliminatedContainer.get(), false);
+}
+
 // Round texts.
 
 void UiController::setRoundNumber(int roundNumber) {

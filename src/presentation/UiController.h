@@ -117,6 +117,28 @@ public:
     // The racers' results of the current round, in crossing order, for the result cards.
     std::vector<EndCard> endCards;
 
+    // How the player's round ended, as the results screen shows it.
+    enum class RoundOutcome { Eliminated, Advanced, TournamentWon };
+
+    // Intent operations: what the game flow and the racers tell the screens.
+    // The countdown's first phase: the round number and `passRoundText` (the advancing places).
+    void showAdvancingPlaces(const std::string& passRoundText);
+    // The advancing places go; the round number stays for the count.
+    void hideAdvancingPlaces();
+    // "GO": the round number goes.
+    void hideRoundNumber();
+    // The race starts: the in-race display fades in with one checkpoint mark per wall.
+    void showRaceDisplay(int wallCount);
+    // The race is over: the in-race display fades out.
+    void hideRaceDisplay();
+    // The player's character stands at a wall: the skip offer shows and the letter counter goes.
+    void playerReachedWall();
+    // The player's character runs on from its wall: the skip offer goes and the letter counter shows.
+    void playerLeftWall();
+    // The results screen for `outcome`: the eliminated screen with the ordinal of `position`, the
+    // round-complete screen or the tournament-won one.
+    void showRoundResult(RoundOutcome outcome, int position);
+
     // Shows or hides a panel: at once (active, opaque, taking touches, or the opposite), or with a
     // half-second fade that takes or stops touches at once.
     void showCanvas(engine::Ref<engine::CanvasGroup> canvasGroup, bool show, bool animated);

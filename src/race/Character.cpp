@@ -175,8 +175,7 @@ void Character::playerReachedWall(PlatformWall& platformWall) {
     }
     platformWall.showInput();
     if (UiController::instance) {
-        UiController::instance->showSkipButton();
-        setActive(UiController::instance->letterListContainer, false);
+        UiController::instance->playerReachedWall();
     }
 }
 
@@ -208,10 +207,7 @@ void Character::reportPlayerWallCompleted() {
         CameraController::instance->returnToDefault();
     }
     if (UiController::instance) {
-        if (UiController::instance->skipGateButton) {
-            UiController::instance->skipGateButton->gameObject().setActive(false);
-        }
-        setActive(UiController::instance->letterListContainer, true);
+        UiController::instance->playerLeftWall();
     }
     if (records) {
         RecordValues::increment(records->PersistableState().wallsCompleted);
