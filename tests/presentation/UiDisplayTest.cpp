@@ -280,3 +280,39 @@ TEST_F(UiDisplayTest, ResultsAreKeptPerRacerAndCleanUpResetsTheRound) {
 
 } // namespace
 } // namespace lanes::testing
+
+namespace lanes::testing {
+namespace {
+
+struct RoundResultCase {
+    UiController::RoundOutcome outcome;
+    bool eliminated;
+    bool roundComplete;
+    bool gameWon;
+};
+
+class UiRoundResultTest : public UiFixture, public ::testing::WithParamInterface<RoundResultCase> {};
+
+TEST_P(UiRoundResultTest, EachOutcomeShowsItsOwnScreenAndHidesTheOthers) {
+    const RoundResultCase c = GetParam();
+    ui().showRoundResult(c.outcome, 4);
+    EXPECT_EQ(ui().eliminatedContainer->activeSelf(), c.eliminated);
+    EXPECT_EQ(ui().roundCompleteContainer->activeSelf(), c.roundComplete);
+    EXPECT_EQ(ui().gameWonContainer->activeSelf(), c.gameWon);
+    if (c.eliminated) {
+        EXPECT_EQ(ui().endPositionText->text, "4th");
+        EXPECT_FALSE(ui().continueCanvasGroup->gameObject().activeSelf());
+    }
+    if (c.gameWon) {
+        EXPECT_EQ(ui().playerPositionCanvasGroup->alpha, 0) << "no result cards after the last round";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, UiRoundResultTest,
+    ::testing::Values(RoundResultCase{UiController::RoundOutcome::Eliminated, true, false, false},
+                      RoundResultCase{UiController::RoundOutcome::Advanced, false, true, false},
+                      RoundResultCase{UiController::RoundOutcome::TournamentWon, false, false, true}));
+
+} // namespace
+} // namespace lanes::testing
