@@ -168,8 +168,7 @@ EndGameCylinder& buildCylinder(engine::Transform* parent, const CylinderLooks& l
     label.color = engine::Color::white();
     label.outlineColor = LABEL_OUTLINE;
     label.outlineWidth = 5;
-    // The sign turns its readable side (-z) to the camera and bobs gently.
-    labelObject.addComponent<LookAt>().lookAtDirection = {0, 0, -1};
+    // 3D texts are drawn facing the camera; the sign only bobs gently.
     engine::GameObject& bobber = engine::GameObject::create("Bob", &pivot.transform());
     labelObject.transform().setParent(&bobber.transform(), false);
     auto& bob = bobber.addComponent<AnimateObject>();
