@@ -97,7 +97,10 @@ void EndGameController::startEndGame(Character& character, const std::vector<std
     placeEndTrigger(character);
     startCoroutine(fillStack());
     stageStarted.emit(startBlockCount);
+    startDisplays(character);
+}
 
+void EndGameController::startDisplays(Character& character) {
     if (CameraController::instance) {
         CameraController::instance->lookAtPlayerInEndGameMode(character.transform(), framedPoints());
     }

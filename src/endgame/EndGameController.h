@@ -147,6 +147,8 @@ private:
     void collectLetters(const std::vector<std::string>& wordsTyped);
     void placeLetterBlockStack(Character& character);
     void placeEndTrigger(Character& character);
+    // The camera's view of the stage, the steering hint (first stage only) and the banner.
+    void startDisplays(Character& character);
     void steer(float deltaTime);
     void followPointer();
     float heldKeyDirection() const;
