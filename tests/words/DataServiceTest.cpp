@@ -192,6 +192,39 @@ TEST_F(DataServiceTest, TheNearAnswersQueryKeepsOnlyAnswersWithinTheThresholdInR
     EXPECT_FALSE(service->getAllCategoryEntriesNoSignsWithin(fruits, "", 1).has_value());
 }
 
+TEST_F(DataServiceTest, KeptNearAnswerCandidatesFollowEveryWriteOfTheService) {
+    const int fruits = addCategory("Fruits");
+    CategoryEntryNoSigns pear{0, fruits, 1, "PEARY"};
+    service->insert(pear);
+    ASSERT_EQ(service->getAllCategoryEntriesNoSignsWithin(fruits, "PEARX", 1)->size(), 1u);
+
+    CategoryEntryNoSigns pearl{0, fruits, 2, "PEARL"};
+    service->insert(pearl);
+    EXPECT_EQ(service->getAllCategoryEntriesNoSignsWithin(fruits, "PEARX", 1)->size(), 2u)
+        << "after an insert";
+
+    service->deleteAll<CategoryEntryNoSigns>();
+    EXPECT_FALSE(service->getAllCategoryEntriesNoSignsWithin(fruits, "PEARX", 1).has_value())
+        << "after a delete";
+
+    service->execute("insert into CategoryEntryNoSigns (CategoryId, EntryId, Entry) values (" +
+                     std::to_string(fruits) + ", 3, 'PEARS')");
+    EXPECT_EQ(service->getAllCategoryEntriesNoSignsWithin(fruits, "PEARX", 1)->size(), 1u)
+        << "after SQL text";
+}
+
+TEST_F(DataServiceTest, AHeldFileLockStaysTakenBetweenStatementsAndTheServiceStillReadsAndWrites) {
+    const int fruits = addCategory("Fruits");
+    service->holdFileLock();
+    addEntry(fruits, "Apple");
+    EXPECT_TRUE(service->getCategoryEntry(fruits, "APPLE").has_value());
+    EXPECT_EQ(service->count<CategoryEntry>(), 1);
+
+    // Between the service's statements another connection finds the file locked.
+    SQLite::Database other((dir / "words.db").string(), SQLite::OPEN_READWRITE);
+    EXPECT_THROW(other.exec("insert into Category (Title) values ('Cars')"), SQLite::Exception);
+}
+
 TEST_F(DataServiceTest, ValuesNeverBecomeSqlText) {
     const int fruits = addCategory("Fruits");
     addEntry(fruits, "Apple");
