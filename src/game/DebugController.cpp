@@ -45,12 +45,6 @@ using engine::ParameterKind;
 constexpr const char* CLEAR_COMMAND = "clearPlayerPrefs";
 constexpr const char* BONUS_TEXT_NAME = "BonusText";
 
-struct CommandSpec {
-    const char* name;
-    const char* description;
-    std::vector<CommandParameter> parameters;
-};
-
 PersistableState* record() {
     PersistableStateController* controller = PersistableStateController::Instance();
     return controller ? &controller->PersistableState() : nullptr;
@@ -128,53 +122,84 @@ PlatformWall* firstWallOf(const Character& racer) {
     return first;
 }
 
-std::vector<CommandSpec> commandTable() {
-    return {
-        {"skipToFirstWall", "Skip To the first wall", {}},
-        {"skipToFinishLineAsLast", "Skip To the Finish and fail", {}},
-        {"skipToFinishLine", "Skip To Finishline", {}},
-        {"winAllRounds", "Win all rounds", {}},
-        {"showOneTimeOfferIfPossible", "Show OneTimeOffer if possible", {}},
+} // namespace
+
+const std::vector<DebugController::Command>& DebugController::commands() {
+    static const std::vector<Command> table{
+        {"skipToFirstWall", "Skip To the first wall", {}, &DebugController::skipToFirstWall},
+        {"skipToFinishLineAsLast",
+         "Skip To the Finish and fail",
+         {},
+         &DebugController::skipToFinishLineAsLast},
+        {"skipToFinishLine", "Skip To Finishline", {}, &DebugController::skipToFinishLine},
+        {"winAllRounds", "Win all rounds", {}, &DebugController::winAllRounds},
+        {"showOneTimeOfferIfPossible",
+         "Show OneTimeOffer if possible",
+         {},
+         &DebugController::showOneTimeOfferIfPossible},
         {"toggleHideButtonsForRecording",
          "Will hide/show the buttons that causes issues when recording.",
-         {}},
-        {"skipToFinishLineWithOneLetter", "Skip To Finishline with one letter", {}},
+         {},
+         &DebugController::toggleHideButtonsForRecording},
+        {"skipToFinishLineWithOneLetter",
+         "Skip To Finishline with one letter",
+         {},
+         &DebugController::skipToFinishLineWithOneLetter},
         {"checkPossibleCategories",
          "Check Possible Categories",
          {CommandParameter::real("minCompletionRate"), CommandParameter::real("maxCompletionRate"),
-          CommandParameter::boolean("simple", false)}},
-        {"pauseAI", "Pause AI players", {}},
-        {"resumeAI", "Resume AI players", {}},
-        {"toggleResolution", "Toggle between standard resolution and 4:5 aspect", {}},
+          CommandParameter::boolean("simple", false)},
+         &DebugController::checkPossibleCategories},
+        {"pauseAI", "Pause AI players", {}, &DebugController::pauseAI},
+        {"resumeAI", "Resume AI players", {}, &DebugController::resumeAI},
+        {"toggleResolution",
+         "Toggle between standard resolution and 4:5 aspect",
+         {},
+         &DebugController::toggleResolution},
         {"setCharacterModel",
          "Set the player charactermodel (0-9)",
-         {CommandParameter::integer("modelIndex")}},
-        {"setStartLetter", "Set the start letter (A-Z)", {CommandParameter::text("letter")}},
+         {CommandParameter::integer("modelIndex")},
+         &DebugController::setCharacterModel},
+        {"setStartLetter",
+         "Set the start letter (A-Z)",
+         {CommandParameter::text("letter")},
+         &DebugController::setStartLetter},
         {"setStartLetterAndCategories",
          "Set the start letter (A-Z) and 4 category ids. (Example: A 1 2 7 11)",
-         {CommandParameter::text("letter"), CommandParameter::list("categoryIds", ParameterKind::Integer)}},
+         {CommandParameter::text("letter"), CommandParameter::list("categoryIds", ParameterKind::Integer)},
+         &DebugController::setStartLetterAndCategories},
         {"setCategoriesManually",
          "Set the categories manually",
-         {CommandParameter::text("startLetter"), CommandParameter::list("categories", ParameterKind::Text)}},
-        {"setBonusText", "Set the bonus text at the end", {CommandParameter::text("bonusText")}},
-        {"unlockAll", "Unlock all skins and leagues", {}},
-        {"skipWall", "Skip the current wall", {}},
-        {"giveDiamonds", "Give x amount of diamonds", {CommandParameter::integer("addDiamondsAmount")}},
-        {"setBestPosition", "Set best position", {CommandParameter::integer("bestPosition")}},
+         {CommandParameter::text("startLetter"), CommandParameter::list("categories", ParameterKind::Text)},
+         &DebugController::setCategoriesManually},
+        {"setBonusText",
+         "Set the bonus text at the end",
+         {CommandParameter::text("bonusText")},
+         &DebugController::setBonusText},
+        {"unlockAll", "Unlock all skins and leagues", {}, &DebugController::unlockAll},
+        {"skipWall", "Skip the current wall", {}, &DebugController::skipWall},
+        {"giveDiamonds",
+         "Give x amount of diamonds",
+         {CommandParameter::integer("addDiamondsAmount")},
+         &DebugController::giveDiamonds},
+        {"setBestPosition",
+         "Set best position",
+         {CommandParameter::integer("bestPosition")},
+         &DebugController::setBestPosition},
         {"setSkipBoostersAmount",
          "Set amount of skip boosters",
-         {CommandParameter::integer("skipBoosterAmount")}},
-        {"toggleAutoCorrect", "Toggle auto-correct", {}},
-        {CLEAR_COMMAND, "Delete all keys in playerprefs", {}},
+         {CommandParameter::integer("skipBoosterAmount")},
+         &DebugController::setSkipBoostersAmount},
+        {"toggleAutoCorrect", "Toggle auto-correct", {}, &DebugController::toggleAutoCorrect},
+        {CLEAR_COMMAND, "Delete all keys in playerprefs", {}, &DebugController::clearPlayerPrefs},
     };
+    return table;
 }
-
-} // namespace
 
 std::vector<std::string> DebugController::commandNames() {
     std::vector<std::string> names;
-    for (const CommandSpec& spec : commandTable()) {
-        names.emplace_back(spec.name);
+    for (const Command& command : commands()) {
+        names.emplace_back(command.name);
     }
     return names;
 }
@@ -196,40 +221,14 @@ void DebugController::onDestroy() {
 }
 
 void DebugController::registerCommands(engine::CommandRegistry& registry) {
-    static const std::vector<std::pair<const char*, Handler>> handlers{
-        {"skipToFirstWall", &DebugController::skipToFirstWall},
-        {"skipToFinishLineAsLast", &DebugController::skipToFinishLineAsLast},
-        {"skipToFinishLine", &DebugController::skipToFinishLine},
-        {"winAllRounds", &DebugController::winAllRounds},
-        {"showOneTimeOfferIfPossible", &DebugController::showOneTimeOfferIfPossible},
-        {"toggleHideButtonsForRecording", &DebugController::toggleHideButtonsForRecording},
-        {"skipToFinishLineWithOneLetter", &DebugController::skipToFinishLineWithOneLetter},
-        {"checkPossibleCategories", &DebugController::checkPossibleCategories},
-        {"pauseAI", &DebugController::pauseAI},
-        {"resumeAI", &DebugController::resumeAI},
-        {"toggleResolution", &DebugController::toggleResolution},
-        {"setCharacterModel", &DebugController::setCharacterModel},
-        {"setStartLetter", &DebugController::setStartLetter},
-        {"setStartLetterAndCategories", &DebugController::setStartLetterAndCategories},
-        {"setCategoriesManually", &DebugController::setCategoriesManually},
-        {"setBonusText", &DebugController::setBonusText},
-        {"unlockAll", &DebugController::unlockAll},
-        {"skipWall", &DebugController::skipWall},
-        {"giveDiamonds", &DebugController::giveDiamonds},
-        {"setBestPosition", &DebugController::setBestPosition},
-        {"setSkipBoostersAmount", &DebugController::setSkipBoostersAmount},
-        {"toggleAutoCorrect", &DebugController::toggleAutoCorrect},
-        {CLEAR_COMMAND, &DebugController::clearPlayerPrefs},
-    };
-    std::vector<CommandSpec> table = commandTable();
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const Handler handler = handlers[i].second;
+    for (const Command& command : commands()) {
+        const Handler handler = command.handler;
         const bool isClear = handler == &DebugController::clearPlayerPrefs;
         // The handler holds a weak reference: a line that reloads the scene may still run commands
         // after this controller has gone.
         engine::Ref<DebugController> self(this);
         registry.add(
-            table[i].name, table[i].description, std::move(table[i].parameters),
+            command.name, command.description, command.parameters,
             [self, handler, isClear](const engine::CommandArguments& arguments) {
                 if (!self) {
                     return;
@@ -481,7 +480,7 @@ void DebugController::setStartLetterAndCategories(const engine::CommandArguments
     }
     const std::optional<char> upper = asciiLetterOf(letter);
     if (!upper || !isStartLetter(*upper)) {
-        engine::Log::error("Start letter '" + letter + "' is not supported.");
+        engine::Log::error(fmt::format("Start letter '{}' is not supported.", letter));
         return;
     }
     if (!DatabaseController::instance) {
@@ -490,8 +489,8 @@ void DebugController::setStartLetterAndCategories(const engine::CommandArguments
     }
     std::vector<int> unsupported;
     if (!DatabaseController::instance->isLetterCategoriesCombinationPossible(*upper, unsupported, ids)) {
-        engine::Log::error("'" + joined(unsupported, ", ") + "' not supported for start letter '" + letter +
-                           "'.");
+        engine::Log::error(
+            fmt::format("'{}' not supported for start letter '{}'.", joined(unsupported, ", "), letter));
         return;
     }
     engine::PlayerPrefs::setString(START_LETTER_KEY, std::string(1, *upper));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/console/CommandParameter.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -45,6 +46,16 @@ public:
 
 private:
     using Handler = void (DebugController::*)(const engine::CommandArguments&);
+    // One command: its name, the description help shows, its typed parameters and its handler.
+    struct Command {
+        const char* name;
+        const char* description;
+        std::vector<engine::CommandParameter> parameters;
+        Handler handler;
+    };
+
+    // Every command, in the order of the console's table.
+    static const std::vector<Command>& commands();
 
     void registerCommands(engine::CommandRegistry& registry);
 
