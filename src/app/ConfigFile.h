@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace lanes {
 
@@ -34,6 +39,13 @@ public:
     template <class T>
     T get(const nlohmann::json& node, std::string_view field, std::string_view where = {}) const {
         const nlohmann::json& value = member(node, field, where);
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            // The JSON library converts a number to a type too small for it with a plain cast,
+            // which is undefined behaviour: 1e30 for an int must be refused here.
+            if (value.is_number() && !numberFits<T>(value)) {
+                fail(where, field, "is out of range");
+            }
+        }
         try {
             return value.get<T>();
         } catch (const nlohmann::json::exception&) {
@@ -59,6 +71,31 @@ public:
     [[noreturn]] void fail(std::string_view where, std::string_view field, std::string_view problem) const;
 
 private:
+    // True when the number `value` can be held by T (a whole number for an integer type).
+    template <class T> static bool numberFits(const nlohmann::json& value) {
+        using Limits = std::numeric_limits<T>;
+        if (value.is_number_unsigned()) {
+            return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max());
+        }
+        if (value.is_number_integer()) {
+            const auto number = value.get<std::int64_t>();
+            if constexpr (std::is_integral_v<T>) {
+                return std::cmp_greater_equal(number, Limits::min()) &&
+                       std::cmp_less_equal(number, Limits::max());
+            } else {
+                return true;
+            }
+        }
+        const double number = value.get<double>();
+        if constexpr (std::is_integral_v<T>) {
+            // The bounds as exact doubles: the lowest value, and 2^digits, the first value past the range.
+            return std::isfinite(number) && number >= static_cast<double>(Limits::min()) &&
+                   number < std::ldexp(1.0, Limits::digits);
+        } else {
+            return std::isfinite(number) && std::abs(number) <= static_cast<double>(Limits::max());
+        }
+    }
+
     ConfigFile(std::string name, nlohmann::json document)
         : name(std::move(name)), document(std::move(document)) {}
 

@@ -87,7 +87,7 @@ TEST_F(SceneDataTest, TextsThatAreNoUsableJsonAreRefusedNamingTheFile) {
         R"({"rounds": [{"minPlayersRemaining": 98577777.777e0199254007551}]})", // a number beyond any type
         R"({"rounds": [1e400]})",
         "{\"rounds\": [", // cut short
-        "\xFF\xFE{}",    // not UTF-8
+        "\xFF\xFE{}",     // not UTF-8
     };
     for (const std::string& text : texts) {
         std::string message;
@@ -97,9 +97,27 @@ TEST_F(SceneDataTest, TextsThatAreNoUsableJsonAreRefusedNamingTheFile) {
             message = error.what();
         }
         EXPECT_NE(message.find("rounds.json: not valid JSON"), std::string::npos) << text;
-        EXPECT_NE(errorOf([&] { ConfigFile::fromText("rounds.json", text); }).find("rounds.json"), std::string::npos)
+        EXPECT_NE(errorOf([&] { ConfigFile::fromText("rounds.json", text); }).find("rounds.json"),
+                  std::string::npos)
             << text;
     }
+}
+
+// Numbers too large for the field's type (found by fuzzing): refused, never converted with a cast.
+TEST_F(SceneDataTest, NumbersBeyondTheFieldsTypeAreRefusedAsOutOfRange) {
+    const std::string rounds =
+        R"({"rounds": [{"minPlayersRemaining": 5, "maxPlayersRemaining": 9, "playersInRound": )";
+    const std::string tail = R"(, "playersEliminated": 1}], "roundsB": [], "banner": {}})";
+    for (const char* number : {"2.22222e+28", "2147483648", "-2147483649", "18446744073709551615", "1e308"}) {
+        const auto file = write("rounds.json", rounds + number + tail);
+        EXPECT_NE(
+            errorOf([&] { SceneData::tournament(file); }).find("'rounds[0].playersInRound' is out of range"),
+            std::string::npos)
+            << number;
+    }
+    const auto curve = write("rounds.json", rounds + "4" + R"(, "playersEliminated": 1}], "roundsB": [],
+        "banner": {"backgroundColor": "#000000", "bandColor": "#FFFFFF", "fadeInCurve": [{"time": 1e300, "value": 0, "inTangent": 0, "outTangent": 0}]}})");
+    EXPECT_NE(errorOf([&] { SceneData::tournament(curve); }).find("is out of range"), std::string::npos);
 }
 
 } // namespace
