@@ -31,8 +31,13 @@ VoiceId SilentMixer::play(std::shared_ptr<const AudioClip> clip, const VoiceSett
     if (!clip) {
         return 0;
     }
+    std::erase_if(voices, [this](const auto& entry) { return finished(entry.second); });
     VoiceId id = nextVoice++;
+    ++playsByClip[clip->name()];
     plays.push_back(PlayRecord{id, clip->name(), settings});
+    if (plays.size() > HISTORY_LENGTH) {
+        plays.pop_front();
+    }
     voices[id] = Voice{std::move(clip), settings, clock(), 0};
     return id;
 }
@@ -77,8 +82,8 @@ void SilentMixer::setPaused(bool pause) {
 }
 
 int SilentMixer::playCount(std::string_view clipName) const {
-    return static_cast<int>(std::count_if(
-        plays.begin(), plays.end(), [&](const PlayRecord& record) { return record.clipName == clipName; }));
+    const auto found = playsByClip.find(std::string(clipName));
+    return found == playsByClip.end() ? 0 : found->second;
 }
 
 std::vector<std::string> SilentMixer::playingClips() const {

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioMixer.h"
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,7 +12,8 @@ namespace engine {
 
 // A mixer that plays nothing but keeps track of what would be heard: each voice runs for its
 // clip's length (divided by the pitch) in unscaled engine time, stands still while paused, and
-// every play is recorded for tests to read.
+// the latest plays are recorded for tests to read. Voices that have run out are forgotten as new
+// ones start, so a long session keeps its memory flat.
 class SilentMixer : public AudioMixer {
 public:
     // What one call to play asked for.
@@ -34,9 +36,10 @@ public:
     void setMasterVolume(float volume) override { master = volume; }
     float masterVolume() const override { return master; }
 
-    // Every play so far, oldest first.
-    const std::vector<PlayRecord>& history() const { return plays; }
-    // How many times a clip of that name was played.
+    // The latest plays (at most HISTORY_LENGTH), oldest first.
+    const std::deque<PlayRecord>& history() const { return plays; }
+    static constexpr std::size_t HISTORY_LENGTH = 512;
+    // How many times a clip of that name was played, ever.
     int playCount(std::string_view clipName) const;
     // The clip names of the voices playing now.
     std::vector<std::string> playingClips() const;
@@ -57,7 +60,8 @@ private:
     bool finished(const Voice& voice) const;
 
     std::unordered_map<VoiceId, Voice> voices;
-    std::vector<PlayRecord> plays;
+    std::deque<PlayRecord> plays;
+    std::unordered_map<std::string, int> playsByClip;
     VoiceId nextVoice = 1;
     bool paused = false;
     double pausedAt = 0;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 namespace {
@@ -38,6 +39,12 @@ long residentKiB() {
         }
     }
     return -1;
+}
+
+// Bytes the allocator has handed out and not had back: unlike the resident memory, it does not
+// count the allocator's own free lists.
+long heapInUseKiB() {
+    return static_cast<long>(mallinfo2().uordblks / 1024);
 }
 
 } // namespace
@@ -68,11 +75,17 @@ int main(int argc, char** argv) {
             firstTenth = residentKiB();
         }
         if ((race + 1) % std::max(1, races / 10) == 0 || race + 1 == races) {
-            std::printf("%d races, resident memory %ld KiB\n", race + 1, residentKiB());
+            std::printf("%d races, resident memory %ld KiB, heap in use %ld KiB\n", race + 1, residentKiB(),
+                        heapInUseKiB());
             std::fflush(stdout);
         }
     }
-    std::printf("soak: %d races finished in one process; memory after the first tenth %ld KiB, at the end %ld KiB\n",
-                finished, firstTenth, residentKiB());
+    std::printf(
+        "soak: %d races finished in one process; memory after the first tenth %ld KiB, at the end %ld KiB\n",
+        finished, firstTenth, residentKiB());
+    if (std::getenv("LANES_SOAK_KEEP_STATE") != nullptr) {
+        std::fflush(stdout);
+        std::_Exit(0); // leaves every process-wide object alive, for a heap profiler to list
+    }
     return 0;
 }

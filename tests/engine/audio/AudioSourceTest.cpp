@@ -156,3 +156,24 @@ TEST(AudioClip, ConvertsBetweenFloatAnd16BitSamples) {
     EXPECT_EQ(AudioClip::create("loud", 100, {2.0f, -2.0f})->toPcm16(),
               (std::vector<std::int16_t>{32767, -32768}));
 }
+
+// A long headless session plays thousands of sounds: the mixer keeps its memory flat.
+TEST_F(AudioSourceTest, TheSilentMixerForgetsFinishedVoicesAndKeepsOnlyTheLatestPlays) {
+    const std::size_t plays = 3 * SilentMixer::HISTORY_LENGTH;
+    VoiceId first = 0;
+    for (std::size_t i = 0; i < plays; ++i) {
+        const VoiceId voice = mixer.play(click, VoiceSettings{});
+        first = first == 0 ? voice : first;
+        runFor(0.2f); // longer than the click
+    }
+    EXPECT_EQ(mixer.history().size(), SilentMixer::HISTORY_LENGTH);
+    EXPECT_EQ(mixer.history().back().clipName, "click");
+    EXPECT_EQ(mixer.playCount("click"), static_cast<int>(plays)) << "counts stay exact";
+    EXPECT_EQ(mixer.settingsOf(first), nullptr) << "a finished voice is gone";
+    EXPECT_THAT(mixer.playingClips(), IsEmpty());
+
+    const VoiceId looping = mixer.play(loopClip, VoiceSettings{.loop = true});
+    runFor(2.0f);
+    mixer.play(click, VoiceSettings{});
+    EXPECT_TRUE(mixer.isPlaying(looping)) << "a looping voice is never pruned";
+}
