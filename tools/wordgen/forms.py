@@ -36,6 +36,9 @@ def is_proper(text: str) -> bool:
     return text[:1].isupper()
 
 
+# Words that follow a Latin anatomical name ("pectoralis major", "vastus medialis").
+LATIN_QUALIFIERS = {"major", "minor", "maximus", "medius", "longus", "brevis", "superior", "inferior", "anterior",
+                    "posterior", "externus", "internus", "profundus", "magnus", "communis"}
 LATIN_ENDING = re.compile(r"(us|um|a|ae|is|i|alis|aris|ensis|oides|ium|ia|ica|ata|ans|ens|ior)$")
 # Descriptions that WordNet lists as names of a place ("Capital of Nigeria", "Nigerian capital").
 DESCRIPTION = re.compile(r"\bcapital\b", re.IGNORECASE)
@@ -69,19 +72,25 @@ class FormCleaner:
 
     def is_binomial(self, words: list[str]) -> bool:
         """Latin names such as "Canis familiaris" or "Malus pumila": a genus followed by an epithet."""
-        if len(words) < 2 or not words[0][:1].isupper():
+        if len(words) < 2:
             return False
-        if words[0].lower() in self.genus_names and words[1][:1].islower():
+        if words[0][:1].isupper() and words[0].lower() in self.genus_names and words[1][:1].islower():
             return True
         epithet = words[1]
-        if (len(words) == 2 and epithet.islower() and self.scowl.level(epithet) >= 80
+        if (len(words) == 2 and words[0][:1].isupper() and epithet.islower() and self.scowl.level(epithet) >= 80
                 and self.scowl.level(words[0]) >= 70):
             return True
-        # Anatomical and zoological Latin ("Arteria facialis", "Sylvia curruca"): a capitalised word
-        # followed by lower-case words with Latin endings that no English word list knows.
+        # Anatomical and zoological Latin ("Arteria facialis", "Sylvia curruca", "biceps brachii",
+        # "pectoralis major"): words with Latin endings that no English word list knows, after the
+        # first word or including it.
+        def latin(word: str, level: int = 80) -> bool:
+            return word.islower() and bool(LATIN_ENDING.search(word)) and self.scowl.level(word) >= level
+        first = words[0].lower()
         tail = words[1:]
-        return all(word.islower() and LATIN_ENDING.search(word) and self.scowl.level(word) >= 70
-                   for word in tail)
+        genus_like = words[0][:1].isupper() or self.scowl.level(first) >= 40
+        if genus_like and all(latin(word) for word in tail):
+            return True
+        return latin(first, 60) and all(latin(word, 60) or word in LATIN_QUALIFIERS for word in tail)
 
     def is_abbreviation(self, text: str) -> bool:
         """Symbols and short capitalised forms inside common-noun concepts ("Fe", "TB"); well-known

@@ -13,7 +13,8 @@ from isocodes import reorder_name  # noqa: E402
 
 
 class FakeScowl:
-    LEVELS = {"dog": 10, "ox": 20, "familiaris": 95, "pumila": 95, "canis": 80, "aids": 50, "brussels": 50, "sprouts": 35}
+    LEVELS = {"dog": 10, "ox": 20, "familiaris": 95, "pumila": 95, "canis": 80, "aids": 50, "brussels": 50, "sprouts": 35,
+              "biceps": 40, "major": 20, "giant": 20, "pika": 70, "collared": 35}
 
     def level(self, word):
         return self.LEVELS.get(word.lower(), 100)
@@ -47,9 +48,10 @@ class FormTests(unittest.TestCase):
     def test_cleaner_drops_binomials_genus_names_digits_and_symbols(self):
         cleaner = FormCleaner({"canis", "malus"}, FakeScowl())
         for text in ["Canis familiaris", "Malus pumila", "genus Canis", "atomic number 26", "Fe", "Calif.",
-                     "Arteria facialis", "Capital of Nigeria", "Nigerian capital"]:
+                     "Arteria facialis", "Capital of Nigeria", "Nigerian capital", "biceps brachii",
+                     "pectoralis major"]:
             self.assertFalse(cleaner.is_clean(text, concept_is_common_noun=True), text)
-        for text in ["dog", "ox", "Brussels sprouts", "AIDS"]:
+        for text in ["dog", "ox", "Brussels sprouts", "AIDS", "giant pika", "collared pika"]:
             self.assertTrue(cleaner.is_clean(text, concept_is_common_noun=True), text)
 
 
