@@ -257,6 +257,8 @@ void AutoplayReporter::answerGiven(const BotAnswer& answer) {
                                    answer.categoryTitle, answer.typed, verdictText(answer.verdict));
     if (answer.verdict != AnswerVerdict::Rejected) {
         what += fmt::format(" \"{0}\"", answer.accepted);
+    } else if (!answer.reason.empty()) {
+        what += fmt::format(": {0}", answer.reason);
     }
     line(PLAYER, what);
     flushPending();

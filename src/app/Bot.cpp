@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "src/app/GameDriver.h"
 #include "src/game/GameController.h"
 #include "src/input/CircleLetter.h"
@@ -381,6 +382,9 @@ BotAnswer Bot::verdictOf(const PlatformWall* wall, int wallNumber, const std::st
                           (wall == nullptr || playerWall() != wall);
     if (!accepted) {
         result.verdict = AnswerVerdict::Rejected;
+        if (wall != nullptr && wall->rejectionText && wall->rejectionText->gameObject().activeInHierarchy()) {
+            result.reason = wall->rejectionText->text;
+        }
         return result;
     }
     result.accepted = game()->wordsTyped.back();

@@ -50,6 +50,8 @@ struct BotAnswer {
     AnswerVerdict verdict = AnswerVerdict::Rejected;
     // The word the game recorded (the stored form of the answer), empty when rejected.
     std::string accepted;
+    // Why the wall turned it down, as its screen says ("Must start with B"); empty when accepted.
+    std::string reason;
 };
 
 // How the bot got past a wall without an answer.

@@ -20,6 +20,7 @@
 #include "src/race/Character.h"
 #include "src/race/PlatformElement.h"
 #include "src/race/RaceContext.h"
+#include "src/race/RejectionReason.h"
 #include "src/services/EventLogger.h"
 #include "src/words/CategoryController.h"
 
@@ -175,6 +176,8 @@ bool PlatformWall::screenIsUnder(engine::Vec2 screenPoint) const {
 }
 
 void PlatformWall::inputField_onChange(std::string text) {
+    // A new try: the last one's reason goes.
+    showRejection("");
     if (UiController* display = ui()) {
         display->showBonusText(codePointCount(text) - 1);
     }
@@ -200,7 +203,7 @@ void PlatformWall::validate(std::string inputText) {
         return;
     }
     if (outcome.reason != AnswerReason::Empty) {
-        rejectAnswer();
+        rejectAnswer(outcome.reason);
     }
     if (UiController* display = ui()) {
         display->collectBonus(false);
@@ -208,7 +211,15 @@ void PlatformWall::validate(std::string inputText) {
     selectInputField();
 }
 
+void PlatformWall::showRejection(const std::string& reason) {
+    if (rejectionText) {
+        rejectionText->text = reason;
+        rejectionText->gameObject().setActive(!reason.empty());
+    }
+}
+
 void PlatformWall::acceptAnswer(const std::string& entry) {
+    showRejection("");
     guessingCharacter->wallCompleted();
     EventLogger::logCustomEvent(fmt::format("categoryCompleted:{0}:{1}", category.Tag, startLetter));
     if (InputController::instance) {
@@ -224,7 +235,10 @@ void PlatformWall::acceptAnswer(const std::string& entry) {
     }
 }
 
-void PlatformWall::rejectAnswer() {
+void PlatformWall::rejectAnswer(AnswerReason reason) {
+    showRejection(RejectionReason::text(reason, startLetter, category.Title));
+    EventLogger::logCustomEvent(
+        fmt::format("answerRejected:{0}:{1}:{2}", RejectionReason::tag(reason), category.Tag, startLetter));
     if (SoundController::instance) {
         SoundController::instance->PlaySound(SoundController::instance->soundDatabase.wrongAnswer);
     }

@@ -59,6 +59,9 @@ public:
     engine::Ref<engine::Text> displayedInputText;
     // The answer field of the keyboard input.
     engine::Ref<engine::InputField> inputField;
+    // The short line under the field that says why the last answer was turned down; hidden
+    // while there is none.
+    engine::Ref<engine::Text> rejectionText;
     // The answer field's text colour, taken when the wall starts; a red flash fades back to it.
     engine::Color defaultColor = engine::Color::black();
     // One shake: out to the right and back.
@@ -108,7 +111,9 @@ public:
 private:
     // True when `upperText` could be an answer at all: it begins with the start letter.
     void acceptAnswer(const std::string& entry);
-    void rejectAnswer();
+    void rejectAnswer(AnswerReason reason);
+    // Shows `reason` under the field, or hides the line when it is empty.
+    void showRejection(const std::string& reason);
     bool isPlayersWall() const;
     // True when `screenPoint` (window pixels) falls on the wall's screen as the main camera sees it.
     bool screenIsUnder(engine::Vec2 screenPoint) const;

@@ -134,6 +134,21 @@ TEST_F(WallTest, EveryCheckedAnswerTellsItsReasonBeforeTheWallReacts) {
     EXPECT_EQ(tournament.answerReasons, expected) << "the race tells spectators the same";
 }
 
+TEST_F(WallTest, ARejectedAnswerSaysWhyUnderTheFieldUntilTheNextTry) {
+    useRealCategory();
+    reachWall(*player);
+    EXPECT_FALSE(wall->rejectionText->gameObject().activeSelf()) << "no reason before any answer";
+
+    engine::LogCapture log;
+    wall->validate("apple");
+    EXPECT_TRUE(wall->rejectionText->gameObject().activeSelf());
+    EXPECT_EQ(wall->rejectionText->text, "Must start with B");
+    EXPECT_TRUE(log.contains("answerRejected:wrongLetter:fruits:B"));
+
+    wall->inputField->setText("b");
+    EXPECT_FALSE(wall->rejectionText->gameObject().activeSelf()) << "typing again clears the reason";
+}
+
 TEST_F(WallTest, WrongAnswersInQuickSuccessionLeaveTheFieldWhereItWas) {
     useRealCategory();
     reachWall(*player);

@@ -37,6 +37,8 @@ struct WallMaterials {
 
 const engine::Color SCREEN_COLOR = hex("#1F2A44");
 const engine::Color CATEGORY_COLOR = engine::Color::white();
+// A light red that reads on the dark screen.
+const engine::Color REJECTION_COLOR = hex("#FF8A80");
 const engine::Color ANSWER_COLOR = hex("#222831");
 
 // Geometry of the wall, in its own units: the gate is 1.6 wide between posts 1.8 apart, 2.3 tall.
@@ -158,6 +160,20 @@ void buildScreen(PlatformWall& wall) {
     wall.inputField = &field;
 
     wall.displayedInputText = &answerText(stretchedNode("DisplayedInputText", container));
+
+    // Why the last answer was turned down, in the strip between the field and the panel's edge.
+    auto& reason =
+        uiNode("RejectionText", root, {0, -200}, {660, 46}).gameObject().addComponent<engine::Text>();
+    reason.fontSize = 36;
+    reason.color = REJECTION_COLOR;
+    reason.alignment = engine::TextAnchor::MiddleCenter;
+    reason.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    reason.resizeTextForBestFit = true;
+    reason.resizeTextMinSize = 18;
+    reason.resizeTextMaxSize = 36;
+    reason.raycastTarget = false;
+    reason.gameObject().setActive(false);
+    wall.rejectionText = &reason;
 
     engine::Ref<PlatformWall> owner(&wall);
     field.onSubmit.addListener([owner](const std::string& text) {
