@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/TextMesh.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/presentation/AnimateToPosition.h"
@@ -217,11 +220,27 @@ engine::Routine UiController::fadeCanvas(engine::Ref<engine::CanvasGroup> canvas
 }
 
 void UiController::showExitBox() {
+    if (!exitBoxOpen) {
+        exitBoxOpen = true;
+        timeScaleBeforeExitBox = engine::Time::timeScale();
+        engine::Time::setTimeScale(0);
+    }
     showCanvas(exitBox, true, false);
+    // Letters typed while the box is up are no answer.
+    if (engine::EventSystem* events = engine::EventSystem::current.get()) {
+        events->setSelectedGameObject(nullptr);
+    }
 }
 
 void UiController::closeExitBox() {
     showCanvas(exitBox, false, false);
+    if (exitBoxOpen) {
+        exitBoxOpen = false;
+        // Leaving through the box sets its own pause, which stays.
+        if (engine::Time::timeScale() == 0) {
+            engine::Time::setTimeScale(timeScaleBeforeExitBox);
+        }
+    }
     refocusAnswerField();
 }
 
@@ -288,6 +307,19 @@ void UiController::showRoundResult(RoundOutcome outcome, int position) {
         break;
     }
     setShown(eliminatedContainer.get(), false);
+}
+
+// After the frame's updates: an answer field that reads the same Escape has had it by then, so
+// the focus given back on closing stays.
+void UiController::lateUpdate() {
+    if (!engine::Input::getKeyDown(engine::KeyCode::Escape)) {
+        return;
+    }
+    if (exitBoxOpen) {
+        closeExitBox();
+    } else if (exitButton && exitButton->isInteractable()) {
+        showExitBox();
+    }
 }
 
 // Round texts.
@@ -540,6 +572,7 @@ void UiController::cleanUp() {
     resetLetterCount();
     showCanvas(continueCanvasGroup, true, false);
     showCanvas(exitBox, false, false);
+    exitBoxOpen = false;
     if (countdownCanvasGroup) {
         countdownCanvasGroup->gameObject().setActive(true);
     }

@@ -169,17 +169,25 @@ public:
     void setEliminatedPositionText(int bestPosition);
     // Resets the display for the next round: markers, results and letter count cleared.
     void cleanUp();
-    // The quit confirmation, shown or hidden at once.
+    // The quit confirmation, shown or hidden at once. While it is open the race stands still (the
+    // time scale is 0, so opponents, timers and routines wait) and the answer field gives up the
+    // keyboard; closing it brings back the time scale it had and the field's focus.
     void showExitBox();
     void closeExitBox();
+    bool isExitBoxOpen() const { return exitBoxOpen; }
     // The analytics placement name of a video button: "Skin_" becomes "Skin_" + the offered skin's
     // name (none while no skin is offered); any other name stays.
     std::optional<std::string> GetAdEvent(const std::string& _adEvent) const;
 
     void awake() override;
     void start() override;
+    // Escape opens the quit confirmation while the exit button can be pressed, and closes it again.
+    void lateUpdate() override;
 
 private:
+    bool exitBoxOpen = false;
+    float timeScaleBeforeExitBox = 1;
+
     void resetLetterCount();
     void refocusAnswerField();
     // The buttons that recordings must not show (the debug console's recording switch).

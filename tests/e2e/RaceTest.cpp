@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "src/game/CountdownController.h"
 #include "src/game/CountdownText.h"
@@ -231,6 +232,49 @@ TEST_F(HeadlessGame, TheRacesAnalyticsTextsReachTheBackEndFilesAsWorded) {
         ASSERT_NE(next, written.end()) << text << " missing or out of order";
         ++next;
     }
+}
+
+} // namespace lanes::testing
+
+namespace lanes::testing {
+
+TEST_F(HeadlessGame, EscapeOpensTheExitBoxAndTheRaceStandsStillUntilItClosesAgain) {
+    boot();
+    startRace();
+    driver().runFor(0.5f);
+    UiController& ui = *UiController::instance;
+    const auto progressOfEveryone = [this] {
+        std::vector<float> progress;
+        for (const auto& character : game().characters) {
+            progress.push_back(character->currentProgress());
+        }
+        return progress;
+    };
+    driver().pressKey(engine::KeyCode::Escape);
+    driver().runFor(0.1f);
+    ASSERT_TRUE(ui.isExitBoxOpen());
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    const std::vector<float> before = progressOfEveryone();
+    const double gameTime = engine::Time::time();
+    driver().runFor(3);
+    EXPECT_EQ(progressOfEveryone(), before) << "nobody runs while the box is open";
+    EXPECT_EQ(engine::Time::time(), gameTime);
+
+    driver().pressKey(engine::KeyCode::Escape);
+    driver().runFor(0.5f);
+    EXPECT_FALSE(ui.isExitBoxOpen());
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_NE(progressOfEveryone(), before) << "everyone runs on";
+
+    // At a wall the field gives up the keyboard while the box is up and gets it back after.
+    ASSERT_TRUE(runToNextWall());
+    driver().pressKey(engine::KeyCode::Escape);
+    driver().runFor(0.1f);
+    ASSERT_TRUE(ui.isExitBoxOpen());
+    EXPECT_FALSE(playerWall()->inputField->isFocused()) << "typing while the box is up is no answer";
+    driver().pressKey(engine::KeyCode::Escape);
+    driver().runFor(0.1f);
+    EXPECT_TRUE(playerWall()->inputField->isFocused()) << "the field has the keyboard again";
 }
 
 } // namespace lanes::testing

@@ -157,6 +157,8 @@ void buildScreen(PlatformWall& wall) {
     field.characterLimit = WallPrefab::ANSWER_CHARACTER_LIMIT;
     field.transition = engine::Transition::None;
     field.onFocusSelectAll = true;
+    // Escape opens the quit confirmation; what was typed stays for when the player comes back.
+    field.restoreOriginalTextOnEscape = false;
     wall.inputField = &field;
 
     wall.displayedInputText = &answerText(stretchedNode("DisplayedInputText", container));
