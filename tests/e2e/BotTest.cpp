@@ -65,6 +65,29 @@ TEST_F(HeadlessGame, EveryBotSkillPlaysARaceToTheFinishThroughTheInputPathsAlone
     }
 }
 
+TEST_F(HeadlessGame, TheBotTypesAnswersThatComeToMindNeverTheRareOnes) {
+    // Every category of the fixture has one rare answer beginning with B, which no person would think of.
+    const std::vector<std::string> rare = {"BANDICOOT", "BISTRE", "BOPHUTHATSWANA",
+                                           "BIGNAY",    "BOWYER", "BOSSABALL"};
+    for (const std::uint64_t seed : {3u, 7u, 11u}) {
+        SCOPED_TRACE(seed);
+        boot({.seed = seed, .lettersAvailable = "B"});
+        Bot bot(driver(), steadyProfile(), 5);
+        std::vector<BotAnswer> answers;
+        bot.onAnswer = [&](const BotAnswer& answer) { answers.push_back(answer); };
+        ASSERT_EQ(bot.startRace(), Bot::Outcome::Finished);
+        for (const std::string& word : game().words) {
+            EXPECT_EQ(std::count(rare.begin(), rare.end(), reducedUpper(word)), 0)
+                << word << " shown on a wall";
+        }
+        ASSERT_EQ(bot.playRace(), Bot::Outcome::Finished);
+        ASSERT_FALSE(answers.empty());
+        for (const BotAnswer& answer : answers) {
+            EXPECT_EQ(std::count(rare.begin(), rare.end(), reducedUpper(answer.typed)), 0) << answer.typed;
+        }
+    }
+}
+
 TEST_F(HeadlessGame, ABotStuckAtItsWallsSpendsItsSkipBoosterAndThenWatchesVideos) {
     boot({.lettersAvailable = "B"});
     PersistableStateController::Instance()->PersistableState().skipBoostersAmount = 1;
