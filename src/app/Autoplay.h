@@ -8,17 +8,20 @@ class Platform;
 
 namespace lanes {
 
-// The built-in player of `--autoplay`: a bot of the chosen skill plays from the start button
-// through the same input paths a person uses, while the live text view prints the race to
-// standard output. The run ends once the player's character has crossed the finish line and the
-// other racers are in (or the frame limit of `--frames` is reached).
+// The built-in player of `--autoplay`: a bot of the chosen skill plays whole tournaments from the
+// start button through the same input paths a person uses, the results screens and offers
+// included. With one tournament the live text view prints every race to standard output; with
+// more, one line per tournament. The run ends with the tournaments' summary (from ten on with the
+// balancing figures; `--report` writes it as JSON) once the start screen is back after the last
+// one, or when the frame limit of `--frames` is reached.
 class Autoplay {
 public:
-    // Seconds the run waits after the player's finish for the other racers to come in.
-    static constexpr float FIELD_FINISH_TIMEOUT_SECONDS = 120;
+    // Tournaments from which the summary adds the figures for balancing.
+    static constexpr int BALANCING_TOURNAMENTS = 10;
 
     // Plays on `platform` (the start scene already loaded); returns the process exit code: 0 when
-    // the player finished the race or the run was cut short as asked, 1 when the game stalled.
+    // the tournaments were played or the run was cut short as asked, 1 when the game stalled or
+    // the report could not be written.
     static int run(engine::Platform& platform, const LaunchOptions& options);
 };
 

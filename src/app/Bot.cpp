@@ -6,15 +6,22 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiAutomation.h"
 #include "src/app/GameDriver.h"
 #include "src/game/GameController.h"
+#include "src/game/RoundController.h"
 #include "src/input/CircleLetter.h"
 #include "src/input/InputController.h"
 #include "src/input/InputLetterCircle.h"
+#include "src/presentation/ReviveButton.h"
 #include "src/presentation/SkipGateButton.h"
 #include "src/presentation/UiController.h"
+#include "src/progression/PersistableStateController.h"
 #include "src/race/Character.h"
 #include "src/race/PlatformWall.h"
+#include "src/services/HeadlessReviewPanel.h"
+#include "src/services/NorvikAdManager.h"
+#include "src/services/ReviewView.h"
 #include "src/services/WatchVideoButton.h"
 #include "src/words/CategoryController.h"
 #include "src/words/DatabaseController.h"
@@ -22,12 +29,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fmt/format.h>
 
 namespace lanes {
 namespace {
 
 constexpr const char* START_BUTTON = "StartCanvas/StartButton";
+constexpr const char* LEAGUE_UNLOCK_CLOSE_BUTTON = "LeagueUnlockBox/Panel/CloseButton";
 // The pre-race sequence (crowd, round banner, countdown) takes about ten seconds.
 constexpr float RACE_START_TIMEOUT_SECONDS = 60;
 // Enough for a rewarded video to play to its end and the wall to open.
@@ -59,6 +68,41 @@ std::string reduced(const std::string& text) {
 
 GameController* game() {
     return GameController::instance.get();
+}
+
+int diamondBalance() {
+    PersistableStateController* store = PersistableStateController::Instance();
+    return store ? store->PersistableState().diamonds : 0;
+}
+
+int roundNumber() {
+    return RoundController::instance ? RoundController::instance->currentRoundNumber : 0;
+}
+
+// The screens after a race, by their buttons' names.
+constexpr const char* CLAIM_BUTTON = "ClaimButton";
+constexpr const char* DOUBLE_REWARD_BUTTON = "DoubleRewardButton";
+constexpr const char* CONTINUE_BUTTON = "ContinueButton";
+constexpr const char* REVIVE_BUTTON = "ReviveVideoButton";
+constexpr const char* OFFER_CLAIM_BUTTON = "ClaimOfferButton";
+constexpr const char* OFFER_DECLINE_BUTTON = "NoThanksButton";
+// The offer's decline link shows about six seconds after the offer.
+constexpr float OFFER_DECLINE_TIMEOUT_SECONDS = 12;
+// Long enough for a rewarded video, the diamonds' flight, an interstitial and the next banner.
+constexpr float NEXT_STEP_TIMEOUT_SECONDS = 90;
+// How long the bot looks at a screen before it presses something.
+constexpr float GLANCE_SECONDS = 0.8f;
+// A button not found is looked for again on every this many-th call (about every half second).
+constexpr int LOOKUP_EVERY = 30;
+
+// The place in the whole field that the eliminated screen shows ("67th"), or 0.
+int shownPlace() {
+    const UiController* ui = UiController::instance.get();
+    if (ui == nullptr || !ui->endPositionText || !ui->eliminatedContainer ||
+        !ui->eliminatedContainer->activeInHierarchy()) {
+        return 0;
+    }
+    return std::atoi(ui->endPositionText->text.c_str());
 }
 
 } // namespace
@@ -96,13 +140,28 @@ BotProfile BotProfile::forSkill(BotSkill skill) {
 Bot::Bot(GameDriver& driver, BotProfile profile, std::uint64_t seed)
     : driver(driver), profile(profile), random(seed) {}
 
+bool Bot::waitForStartScreen() {
+    // A league unlocked by the last tournament is announced in a box over the start screen.
+    const auto startScreenUp = [this] {
+        if (clickable(LEAGUE_UNLOCK_CLOSE_BUTTON)) {
+            driver.runFor(GLANCE_SECONDS);
+            driver.clickButton(*button(LEAGUE_UNLOCK_CLOSE_BUTTON));
+            driver.runUntilInputApplied();
+        }
+        return game() != nullptr && clickable(START_BUTTON);
+    };
+    return waitFor(startScreenUp, RACE_START_TIMEOUT_SECONDS, "the start button");
+}
+
 Bot::Outcome Bot::startRace() {
-    if (!waitFor([] { return game() != nullptr && GameDriver::isClickable(START_BUTTON); },
-                 RACE_START_TIMEOUT_SECONDS, "the start button")) {
+    if (!waitForStartScreen()) {
         return outcomeOfStop();
     }
+    if (onStartScreen) {
+        onStartScreen();
+    }
     driver.runFor(between(profile.thinkMinSeconds, profile.thinkMaxSeconds));
-    if (driver.clickButton(START_BUTTON) != engine::ClickOutcome::Queued) {
+    if (driver.clickButton(*button(START_BUTTON)) != engine::ClickOutcome::Queued) {
         return Outcome::Stalled;
     }
     if (!waitFor([] { return game() != nullptr && game()->gameState == GameState::GameStarted; },
@@ -138,6 +197,8 @@ Bot::Outcome Bot::clearWall() {
     const Category category = wall->category;
     const char letter = wall->startLetter;
     const auto wallOpen = [this, wallRef] { return !wallRef || playerWall() != wallRef.get(); };
+    const double arrived = driver.secondsRun();
+    bool skipped = false;
 
     const bool blank = chance(profile.blankChance);
     driver.runFor(blank ? profile.blankSeconds : between(profile.thinkMinSeconds, profile.thinkMaxSeconds));
@@ -157,6 +218,7 @@ Bot::Outcome Bot::clearWall() {
             skipTried = true;
             if (takeSkipOffer(wallNumber)) {
                 driver.runUntil(wallOpen, SKIP_TIMEOUT_SECONDS);
+                skipped = wallOpen();
                 continue;
             }
         }
@@ -191,7 +253,193 @@ Bot::Outcome Bot::clearWall() {
     if (!waitFor(wallOpen, SKIP_TIMEOUT_SECONDS, "the wall to open")) {
         return outcomeOfStop();
     }
+    if (onWall) {
+        onWall(BotWall{category.Title, letter, static_cast<float>(driver.secondsRun() - arrived), !skipped});
+    }
     return Outcome::Finished;
+}
+
+engine::Button* Bot::button(const std::string& name) {
+    engine::Ref<engine::Button>& known = buttons[name];
+    if (!known) {
+        // Looking a button up walks the whole scene: a button not on screen yet is looked for again
+        // only every few calls.
+        int& misses = lookupsMissed[name];
+        if (misses++ % LOOKUP_EVERY != 0) {
+            return nullptr;
+        }
+        engine::Button* found = engine::UiAutomation::findButton(name);
+        if (found == nullptr) {
+            return nullptr;
+        }
+        misses = 0;
+        known = engine::Ref<engine::Button>(found);
+    }
+    return known.get();
+}
+
+bool Bot::clickable(const std::string& name) {
+    const engine::Button* found = button(name);
+    return found != nullptr && GameDriver::isClickable(*found);
+}
+
+bool Bot::resultsUp() {
+    return clickable(CLAIM_BUTTON) || clickable(CONTINUE_BUTTON);
+}
+
+Bot::Outcome Bot::playTournament() {
+    Outcome outcome = startRace();
+    while (outcome == Outcome::Finished) {
+        outcome = playRace();
+        if (outcome != Outcome::Finished) {
+            break;
+        }
+        AfterResults next = AfterResults::StartScreen;
+        outcome = playResults(next);
+        if (outcome != Outcome::Finished || next == AfterResults::StartScreen) {
+            break;
+        }
+        if (!waitFor([] { return game() != nullptr && game()->gameState == GameState::GameStarted; },
+                     RACE_START_TIMEOUT_SECONDS, "the next race to start")) {
+            return outcomeOfStop();
+        }
+    }
+    return outcome;
+}
+
+Bot::Outcome Bot::playResults(AfterResults& next) {
+    const engine::Ref<GameController> flow(game());
+    BotRoundResult round;
+    round.roundNumber = roundNumber();
+    round.lastRound = RoundController::instance && RoundController::instance->isLastRound();
+    round.finishPosition = flow ? flow->endPosition : 0;
+    const int diamondsBefore = diamondBalance();
+    // The bonus stage plays out between the finish and the results.
+    if (flow && onBonusStage &&
+        driver.runUntil([flow] { return !flow || flow->gameState != GameState::GameStarted; },
+                        STALL_SECONDS) &&
+        flow && flow->gameState == GameState::EndGame) {
+        onBonusStage();
+    }
+    if (!waitFor([flow] { return !flow || flow->gameState == GameState::GameOver; }, STALL_SECONDS,
+                 "the end of the race")) {
+        return outcomeOfStop();
+    }
+    round.advanced = flow && !flow->isEliminated;
+    const double shownBy = driver.secondsRun() + STALL_SECONDS;
+    while (flow && !resultsUp()) {
+        if (!round.offerShown && clickable(OFFER_CLAIM_BUTTON)) {
+            answerOneTimeOffer(round);
+        } else if (ReviewView::isShowing()) {
+            closeRatingPrompt();
+        } else if (driver.secondsRun() > shownBy) {
+            if (onStall) {
+                onStall("the results screen");
+            }
+            return Outcome::Stalled;
+        } else if (!driver.frame()) {
+            return outcomeOfStop();
+        }
+    }
+    if (!flow) {
+        next = AfterResults::StartScreen;
+        return Outcome::Finished;
+    }
+    driver.runFor(GLANCE_SECONDS);
+    round.tournamentPosition = round.lastRound && round.advanced ? round.finishPosition : shownPlace();
+    if (flow && flow->isEliminated) {
+        // The offer grows in for a second before its button stands still.
+        driver.runFor(ReviveButton::FADE_SECONDS);
+        if (chance(profile.reviveChance) && clickWhenClickable(REVIVE_BUTTON, VIDEO_BUTTON_TIMEOUT_SECONDS)) {
+            driver.runUntil([flow] { return !flow || !flow->isEliminated; }, NEXT_STEP_TIMEOUT_SECONDS);
+            round.revived = flow && !flow->isEliminated;
+        }
+        if (!round.revived) {
+            clickWhenClickable(CONTINUE_BUTTON, VIDEO_BUTTON_TIMEOUT_SECONDS);
+        }
+    } else if (chance(profile.doubleRewardChance) &&
+               clickWhenClickable(DOUBLE_REWARD_BUTTON, VIDEO_BUTTON_TIMEOUT_SECONDS)) {
+        round.doubledReward = true;
+    } else {
+        clickWhenClickable(CLAIM_BUTTON, VIDEO_BUTTON_TIMEOUT_SECONDS);
+    }
+    const int roundBefore = round.roundNumber;
+    const Outcome outcome = waitForNextStep(next);
+    if (next != AfterResults::StartScreen && roundNumber() == roundBefore) {
+        next = AfterResults::SameRound;
+    }
+    round.diamondsEarned = diamondBalance() - diamondsBefore;
+    if (onRound) {
+        onRound(round);
+    }
+    return outcome;
+}
+
+Bot::Outcome Bot::waitForNextStep(AfterResults& next) {
+    const engine::Ref<GameController> flow(game());
+    const double until = driver.secondsRun() + NEXT_STEP_TIMEOUT_SECONDS;
+    while (driver.secondsRun() < until) {
+        if (!flow || game() != flow.get()) {
+            next = AfterResults::StartScreen;
+            return Outcome::Finished;
+        }
+        if (flow->gameState != GameState::GameOver) {
+            next = AfterResults::NextRound;
+            return Outcome::Finished;
+        }
+        // A video that did not pay leaves the results screen up: the plain claim goes on.
+        if (resultsUp() && !NorvikAdManager::Instance().isShowingVideo() &&
+            !NorvikAdManager::Instance().isShowingInterstitial()) {
+            if (!clickWhenClickable(CLAIM_BUTTON, 0) && !clickWhenClickable(CONTINUE_BUTTON, 0)) {
+                driver.frame();
+            }
+            driver.runFor(GLANCE_SECONDS);
+            continue;
+        }
+        if (!driver.frame()) {
+            return outcomeOfStop();
+        }
+    }
+    if (onStall) {
+        onStall("the next round or the start screen");
+    }
+    return Outcome::Stalled;
+}
+
+void Bot::answerOneTimeOffer(BotRoundResult& round) {
+    round.offerShown = true;
+    driver.runFor(GLANCE_SECONDS);
+    if (chance(profile.offerChance) && clickWhenClickable(OFFER_CLAIM_BUTTON, VIDEO_BUTTON_TIMEOUT_SECONDS)) {
+        // The video plays; a claimed offer closes its screen, one that did not pay leaves it up.
+        driver.runUntil([] { return !NorvikAdManager::Instance().isShowingVideo(); }, SKIP_TIMEOUT_SECONDS);
+        driver.runFor(GLANCE_SECONDS);
+        round.offerTaken = !clickable(OFFER_CLAIM_BUTTON);
+        if (round.offerTaken) {
+            return;
+        }
+    }
+    clickWhenClickable(OFFER_DECLINE_BUTTON, OFFER_DECLINE_TIMEOUT_SECONDS);
+    driver.runUntil([this] { return !clickable(OFFER_DECLINE_BUTTON); }, 2);
+}
+
+void Bot::closeRatingPrompt() {
+    driver.runFor(GLANCE_SECONDS);
+    if (auto* headless = dynamic_cast<HeadlessReviewPanel*>(&ReviewView::presenter())) {
+        headless->pressCancel();
+        return;
+    }
+    clickWhenClickable("ReviewCancelButton", VIDEO_BUTTON_TIMEOUT_SECONDS);
+}
+
+bool Bot::clickWhenClickable(const std::string& buttonName, float timeoutSeconds) {
+    const auto ready = [this, &buttonName] { return clickable(buttonName); };
+    if (!ready() && (timeoutSeconds <= 0 || !driver.runUntil(ready, timeoutSeconds))) {
+        return false;
+    }
+    if (driver.clickButton(*button(buttonName)) != engine::ClickOutcome::Queued) {
+        return false;
+    }
+    return driver.runUntilInputApplied();
 }
 
 std::string Bot::chooseAnswer(const Category& category, char letter, bool typo, bool wrongWord) {

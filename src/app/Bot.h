@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "src/app/LaunchOptions.h"
 
 #include <cstdint>
@@ -11,6 +12,10 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+namespace engine {
+class Button;
+} // namespace engine
 
 namespace lanes {
 
@@ -35,8 +40,42 @@ struct BotProfile {
     // Wrong answers at one wall after which the bot takes the skip offer.
     int wrongAnswersBeforeSkip = 2;
 
+    // What the bot chooses on the screens after a race, each by chance.
+    float doubleRewardChance = 0.5f;
+    float reviveChance = 0.5f;
+    float offerChance = 0.5f;
+
     static BotProfile forSkill(BotSkill skill);
 };
+
+// One round of a tournament as the bot lived it.
+struct BotRoundResult {
+    int roundNumber = 0;
+    bool lastRound = false;
+    int finishPosition = 0;
+    // Place in the whole field: the finish in the last round, the eliminated screen's place after an
+    // elimination, 0 after a passed round before the last.
+    int tournamentPosition = 0;
+    bool advanced = false;
+    bool revived = false;
+    bool doubledReward = false;
+    // Diamonds the round paid.
+    int diamondsEarned = 0;
+    bool offerShown = false;
+    bool offerTaken = false;
+};
+
+// One wall of a race: how long the player's racer stood there and whether an answer opened it
+// (rather than a skip).
+struct BotWall {
+    std::string categoryTitle;
+    char letter = 0;
+    float seconds = 0;
+    bool answered = false;
+};
+
+// Where the game went after the screens that follow a race.
+enum class AfterResults { NextRound, SameRound, StartScreen };
 
 // What became of one answer the bot gave at a wall.
 enum class AnswerVerdict { Accepted, Corrected, Rejected };
@@ -76,6 +115,14 @@ public:
     std::function<void(int wallNumber, SkipKind kind)> onSkip;
     // Told when the bot sees nothing to do for long (a stalled game), with what it waited for.
     std::function<void(const std::string& waitedFor)> onStall;
+    // Told of every wall once it has opened.
+    std::function<void(const BotWall&)> onWall;
+    // Told of every round once its results screen has been left.
+    std::function<void(const BotRoundResult&)> onRound;
+    // Plays the bonus stage that an advancing finish has started, until it ends.
+    std::function<void()> onBonusStage;
+    // Told when the start screen is up, just before the bot presses start.
+    std::function<void()> onStartScreen;
 
     // From the start screen: presses the start button and waits until the race runs.
     Outcome startRace();
@@ -83,6 +130,15 @@ public:
     Outcome playRace();
     // Answers the wall the player's character stands at, until it opens (answered or skipped).
     Outcome clearWall();
+    // After the player's finish: the bonus stage's end, the one-time offer (taken or declined by
+    // chance), the rating prompt, then the results screen: the double reward or the plain claim
+    // after a passed round, the revive or continue after an elimination. `next` tells where the game
+    // went.
+    Outcome playResults(AfterResults& next);
+    // From the start screen, every round of one tournament until the start screen is back.
+    Outcome playTournament();
+    // Waits until the start screen is up (closing a league's unlock box); false when it never was.
+    bool waitForStartScreen();
 
     // The answer a person of this skill would give next at a wall of `category` with `letter`,
     // with `typo` and `wrongWord` decided by the caller; empty when no word is known.
@@ -117,6 +173,17 @@ private:
     // (`lessCommon`: the known ones, thought of now and then).
     const std::vector<std::string>& knownAnswers(const Category& category, char letter,
                                                  bool lessCommon = false);
+    // The button of that name or path, remembered once found (nullptr while none is on screen).
+    engine::Button* button(const std::string& name);
+    // Whether a tap would reach that button now.
+    bool clickable(const std::string& name);
+    // The results screen's claim or continue can be pressed.
+    bool resultsUp();
+    // Waits for `buttonName` to be clickable and clicks it; false when it never was.
+    bool clickWhenClickable(const std::string& buttonName, float timeoutSeconds);
+    void answerOneTimeOffer(BotRoundResult& round);
+    void closeRatingPrompt();
+    Outcome waitForNextStep(AfterResults& next);
     std::string wrongAnswer(const Category& category, char letter);
 
     GameDriver& driver;
@@ -124,6 +191,8 @@ private:
     std::mt19937_64 random;
     // The answers the bot knows, by category id, letter and whether they are the less common ones.
     std::map<std::tuple<int, char, bool>, std::vector<std::string>> vocabulary;
+    std::map<std::string, engine::Ref<engine::Button>> buttons;
+    std::map<std::string, int> lookupsMissed;
 };
 
 } // namespace lanes

@@ -8,7 +8,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/text/Font.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +23,7 @@
 #include "src/app/prefabs/GameUiPrefab.h"
 #include "src/app/prefabs/LetterCirclePrefab.h"
 #include "src/app/prefabs/OpponentPrefabs.h"
+#include "src/app/prefabs/ResultsPrefab.h"
 #include "src/app/prefabs/RoundBannerPrefab.h"
 #include "src/app/prefabs/SkinModels.h"
 #include "src/app/prefabs/StartScreenPrefab.h"
@@ -36,8 +39,13 @@
 #include "src/input/InputController.h"
 #include "src/input/InputLetterCircle.h"
 #include "src/presentation/DiamondBar.h"
-#include "src/presentation/SkipGateButton.h"
+#include "src/presentation/GameOverCanvas.h"
+#include "src/presentation/OneTimeOfferCanvas.h"
 #include "src/presentation/ResolutionController.h"
+#include "src/presentation/ReviveButton.h"
+#include "src/presentation/ScreenShortcuts.h"
+#include "src/presentation/SkinProgressBar.h"
+#include "src/presentation/SkipGateButton.h"
 #include "src/presentation/SoundController.h"
 #include "src/presentation/SoundDatabase.h"
 #include "src/presentation/UiController.h"
@@ -89,6 +97,8 @@ engine::Camera& buildMainCamera() {
     object.transform().setRotation(engine::Rotation::fromEuler(CAMERA_START_ANGLES));
     auto& camera = object.addComponent<engine::Camera>();
     camera.fieldOfView = 60;
+    // The skin previews' layer is theirs alone.
+    camera.cullingMask = ~(1 << ResultsPrefab::PREVIEW_LAYER);
     object.addComponent<engine::AudioListener>();
     // The race camera sits on the main camera itself.
     object.addComponent<CameraController>();
@@ -259,6 +269,67 @@ void buildInput() {
     connectLetterCircle(LetterCirclePrefab::build());
 }
 
+void connectSkinProgress(SkinProgressBar& bar) {
+    bar.previousProgress = [] { return game() ? game()->getPreviousOneTimeOfferProgress() : 0.0f; };
+    bar.currentProgress = [] { return game() ? game()->getOneTimeOfferProgress() : 0.0f; };
+}
+
+void pressContinue(engine::Button& button) {
+    button.onClick.addListener([] {
+        if (game()) {
+            game()->continueButton_pressed();
+        }
+    });
+}
+
+// The results panel around the in-race display's result holders, its buttons, the one-time offer
+// and the house advert panel, connected to the game flow.
+void buildResults(const Config& config, UiController& ui) {
+    engine::Transform& results = *ui.playerPositionCanvasGroup->transform().parent();
+    GameOverCanvas& gameOver = ResultsPrefab::gameOverCanvas(results, config.looks);
+    gameOver.characterDatabase = config.skins;
+    gameOver.isLastRound = [] {
+        return RoundController::instance && RoundController::instance->isLastRound();
+    };
+    connectSkinProgress(*gameOver.skinProgressBar);
+    ui.gameOverCanvas = &gameOver;
+    ui.playerPositionCardTemplate = ResultsPrefab::resultCardTemplate(config.looks);
+
+    ResultsPrefab::ResultButtons buttons = ResultsPrefab::resultButtons(
+        ui, ui.continueCanvasGroup->transform(), ui.eliminatedContainer->transform(), config.looks,
+        config.game.playerColors);
+    ui.reviveButton = &buttons.reviveButton;
+    ui.doubleRewardButton = &buttons.doubleRewardButton;
+    pressContinue(buttons.claimButton);
+    pressContinue(buttons.continueButton);
+    auto& keys = results.gameObject().addComponent<ScreenShortcuts>();
+    keys.primaryButtons = {engine::Ref<engine::Button>(&buttons.claimButton),
+                           engine::Ref<engine::Button>(&buttons.continueButton)};
+    keys.cancelButtons = {engine::Ref<engine::Button>(&buttons.continueButton)};
+    keys.priority = GameUiPrefab::GAME_UI_SORTING_ORDER;
+
+    OneTimeOfferCanvas& offer = ResultsPrefab::oneTimeOfferCanvas(config.looks);
+    connectSkinProgress(*offer.skinProgressBar);
+    offer.onSkinClaimed = [](const CharacterStub& skin) {
+        if (game() && game()->playerCharacter) {
+            game()->playerCharacter->setCharacterModel(skin.character);
+        }
+    };
+    ui.oneTimeOfferCanvas = &offer;
+
+    ui.onContinue = [](bool skipGiveDiamonds, bool doubleReward) {
+        if (game()) {
+            game()->continueButtonPressed(skipGiveDiamonds, doubleReward);
+        }
+    };
+    ui.onRevived = [] {
+        if (game()) {
+            game()->successfullyRevived();
+        }
+    };
+    ResultsPrefab::houseAdPanel();
+}
+
 // The in-race display with the start screen on its own canvas; the start screen's lock panel pays into the
 // display's diamond bar and unlocks by the display's kind of video button.
 UiController& buildScreens(const Config& config) {
@@ -276,6 +347,7 @@ UiController& buildScreens(const Config& config) {
     ui.startCanvas = &startScreen.startCanvas;
     ui.playerNameInputField = &startScreen.playerNameInputField;
     ui.characterLockPivot = &lock;
+    buildResults(config, ui);
     StartScreenPrefab::activate(startScreen);
     return ui;
 }

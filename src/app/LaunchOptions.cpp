@@ -115,6 +115,15 @@ ParsedLaunch parseLaunchOptions(int argc, char** argv) {
         ->check(CLI::IsMember({"novice", "average", "expert"}, CLI::ignore_case))
         ->type_name("SKILL")
         ->capture_default_str();
+    app.add_option(
+           "--tournaments", options.tournaments,
+           "With --autoplay: play this many tournaments from the start screen and print what they came "
+           "to (from 10 on, with the figures for balancing)")
+        ->check(CLI::PositiveNumber)
+        ->type_name("K")
+        ->capture_default_str();
+    app.add_option("--report", options.report, "With --autoplay: write the tournaments' summary as JSON")
+        ->type_name("FILE");
     app.add_option("--data-dir", options.dataDir,
                    "Folder for everything the game writes (default $XDG_DATA_HOME/letterlanes)")
         ->check(nonEmptyPath)

@@ -38,6 +38,10 @@ struct LaunchOptions {
     bool frameStats = false;
     // The window's size in points for this run, instead of the remembered or default one.
     std::optional<std::pair<int, int>> windowSize;
+    // Tournaments the built-in player plays, each from the start screen.
+    int tournaments = 1;
+    // The summary of the tournaments as JSON.
+    std::optional<std::filesystem::path> report;
 };
 
 // The parsed options, or the exit code when parsing ended the run (--help, a bad option).

@@ -21,6 +21,7 @@
 namespace lanes {
 
 class AIDatabase;
+class OneTimeOfferSchedule;
 class Character;
 class CharacterDatabase;
 struct CharacterStub;
@@ -115,6 +116,18 @@ public:
     std::optional<int> endGameMultiplier() const { return endGameOutcome.multiplier(); }
     // The player's result: analytics, the record's counters and best position, then the end screens.
     void gameOver();
+    // The results screen's continue or claim: an interstitial, then continueButtonPressed. A second
+    // press, or one while the reward is being paid or doubled, does nothing.
+    void continueButton_pressed();
+    // Moves on from the results: back to the start screen after an elimination; otherwise pays the
+    // reward (unless `skipGiveDiamonds`; the video's multiplied one with `doubleReward`) and then
+    // continueButtonPressedEnd. Only the first call of a results screen counts.
+    void continueButtonPressed(bool skipGiveDiamonds = false, bool doubleReward = false);
+    // After the payout: the next round, the last round again after a revive in it, or the start screen.
+    void continueButtonPressedEnd();
+    // The revive video was watched: the player goes on as if advancing (the last round is replayed).
+    // Nothing unless the results of an elimination are up and the flow has not moved on.
+    void successfullyRevived();
     // Reloads the game scene (back to the start screen).
     void restartLevel();
     // The player quits the race: analytics, the wall removed, time frozen until an interstitial.
@@ -128,6 +141,8 @@ public:
     // The start button: the crowd, the camera pull-back and the first round.
     void startButtonPressed();
     void showOneTimeOfferIfPossible(bool ignoreFrequencyCheck = false);
+    // Whether the results screen of the current round has been shown.
+    bool resultsShown() const { return resultsScreenShown; }
     // Progress towards the next one-time offer after the record's completed rounds, in [0, 1).
     float getOneTimeOfferProgress() const;
     // The same for one completed round less.
@@ -168,6 +183,8 @@ private:
     // Start bias and interval of the one-time-offer schedule (remote integers).
     int oneTimeOfferFrequencyStartBias() const;
     int roundIntervalToShowOneTimeOffer() const;
+    // The schedule of the remote values, the default one when they break interval > bias >= 0.
+    OneTimeOfferSchedule oneTimeOfferSchedule() const;
 
     void chooseLetterAndCategories();
     void createRacers(int numberOfPlayers);
@@ -184,6 +201,15 @@ private:
     engine::Routine shuffleLetters();
     engine::Routine countToGo();
     engine::Routine endRoutine(bool eliminated);
+
+    // The results screen of the current round is up.
+    bool resultsScreenShown = false;
+    // The continue was pressed (its interstitial may be showing).
+    bool continuePressed = false;
+    // The flow has moved on from the results screen.
+    bool movedOn = false;
+    // The round whose results are up.
+    int resultsRound = 0;
     engine::Routine spawnCharacterPlatformsRandomly(int platformCount, float animationTime, float delayTime,
                                                     bool spawnOnSamePlane);
 };

@@ -3,6 +3,10 @@
 #include "src/game/GameController.h"
 #include "src/game/GameControllerShared.h"
 #include "src/input/InputController.h"
+#include "src/presentation/OneTimeOfferCanvas.h"
+#include "src/presentation/UiController.h"
+#include "src/progression/CharacterDatabase.h"
+#include "src/progression/OneTimeOfferSchedule.h"
 #include "src/race/AI.h"
 #include "src/race/Character.h"
 #include "src/race/PlatformWall.h"
@@ -97,22 +101,29 @@ void GameController::resumeAiCharacters() {
 
 void GameController::showOneTimeOfferIfPossible(bool ignoreFrequencyCheck) {
     const int completed = record().roundsCompleted;
-    if (!ignoreFrequencyCheck &&
-        !isOneTimeOfferDue(completed, oneTimeOfferFrequencyStartBias(), roundIntervalToShowOneTimeOffer())) {
+    if (!ignoreFrequencyCheck && !oneTimeOfferSchedule().isDue(completed)) {
         return;
     }
-    // The offer itself (its canvas and its skin) belongs to the results stage of the game, which asks
-    // characterDatabase->getOneTimeOfferToShow() when it presents it.
+    const CharacterStub* skin = characterDatabase ? characterDatabase->getOneTimeOfferToShow() : nullptr;
+    UiController* ui = UiController::instance.get();
+    if (skin == nullptr || ui == nullptr || !ui->oneTimeOfferCanvas) {
+        return;
+    }
+    ui->showCanvas(ui->oneTimeOfferCanvas->canvasGroup, true, true);
+    ui->oneTimeOfferCanvas->loadOneTimeOffer(*skin);
+}
+
+OneTimeOfferSchedule GameController::oneTimeOfferSchedule() const {
+    return OneTimeOfferSchedule::fromRemote(oneTimeOfferFrequencyStartBias(),
+                                            roundIntervalToShowOneTimeOffer());
 }
 
 float GameController::getOneTimeOfferProgress() const {
-    return oneTimeOfferProgress(record().roundsCompleted, oneTimeOfferFrequencyStartBias(),
-                                roundIntervalToShowOneTimeOffer());
+    return oneTimeOfferSchedule().progress(record().roundsCompleted);
 }
 
 float GameController::getPreviousOneTimeOfferProgress() const {
-    return oneTimeOfferProgress(record().roundsCompleted - 1, oneTimeOfferFrequencyStartBias(),
-                                roundIntervalToShowOneTimeOffer());
+    return oneTimeOfferSchedule().progress(record().roundsCompleted - 1);
 }
 
 } // namespace lanes

@@ -2,12 +2,17 @@
 #include "src/game/GameController.h"
 #include "src/game/GameControllerShared.h"
 #include "src/game/RoundController.h"
+#include "src/presentation/GameOverCanvas.h"
+#include "src/presentation/OneTimeOfferCanvas.h"
+#include "src/presentation/PlayerPositionCard.h"
+#include "src/presentation/ReviveButton.h"
 #include "src/presentation/UiController.h"
 #include "src/progression/OnBoardingController.h"
 #include "src/progression/RecordValues.h"
 #include "src/race/CameraController.h"
 #include "src/race/Character.h"
 #include "src/services/EventLogger.h"
+#include "src/services/NorvikAdManager.h"
 #include "src/services/NorvikAnalyticsManager.h"
 #include "src/services/NorvikUtils.h"
 #include "src/services/ReviewView.h"
@@ -60,6 +65,10 @@ void GameController::endGameFinished(const EndGameOutcome& outcome) {
 
 void GameController::gameOver() {
     gameState = GameState::GameOver;
+    resultsScreenShown = false;
+    continuePressed = false;
+    movedOn = false;
+    resultsRound = currentRoundNumber();
     if (CameraController::instance) {
         CameraController::instance->lookAtCharacterFront();
     }
@@ -75,6 +84,11 @@ void GameController::gameOver() {
     if (isOnHighestUnlockedLeague() && position < record().bestPosition) {
         record().bestPosition = position;
         saveRecord();
+    }
+    // The card appears with the results screen; the cylinder's multiplier must be on it by then.
+    UiController& ui = *UiController::instance;
+    if (ui.userPlayerPositionCard) {
+        ui.userPlayerPositionCard->reachedMultiplier = isEliminated ? std::nullopt : endGameMultiplier();
     }
     startCoroutine(endRoutine(isEliminated));
 }
@@ -126,6 +140,10 @@ engine::Routine GameController::endRoutine(bool eliminated) {
     if (!eliminated) {
         co_await engine::waitForSeconds(END_SCREEN_DELAY_SECONDS);
         showOneTimeOfferIfPossible(false);
+        const engine::Ref<OneTimeOfferCanvas> offer = UiController::instance->oneTimeOfferCanvas;
+        while (offer && offer->isActiveAndEnabled()) {
+            co_await engine::nextFrame();
+        }
         logEndFlow("2_EndScreenShown");
     }
     if (record().roundsCompleted >= ROUNDS_BEFORE_REVIEW && !eliminated && NorvikUtils::FirstShowReview()) {
@@ -140,7 +158,96 @@ engine::Routine GameController::endRoutine(bool eliminated) {
             co_await engine::nextFrame();
         }
     }
-    // The results screen of a later stage of the game takes over from here.
+    if (UiController::instance->gameOverCanvas) {
+        UiController::instance->gameOverCanvas->showCanvas(isEliminated);
+    }
+    resultsScreenShown = true;
+}
+
+void GameController::continueButton_pressed() {
+    // A double click, or a press while the reward is paid or doubled, makes no second transition.
+    UiController* ui = UiController::instance.get();
+    if (gameState != GameState::GameOver || !resultsScreenShown || continuePressed || movedOn ||
+        (ui && ui->payoutStarted())) {
+        return;
+    }
+    continuePressed = true;
+    auto& analytics = NorvikAnalyticsManager::Instance();
+    if (NorvikUtils::roundSuccess) {
+        analytics.DesignEvent("Ad", "click", "GetDiamond");
+        analytics.AdEvent("GetDiamondButton", "", "GetDiamondInterstitial", "Interstitial");
+    } else {
+        analytics.DesignEvent("Ad", "click", "Continue");
+        analytics.AdEvent("ContinueButton", "", "ContinueInterstitial", "Interstitial");
+    }
+    engine::Ref<GameController> self(this);
+    NorvikAdManager::Instance().ShowInterstitial(
+        [self](NorvikIntersitialStatus status) {
+            if (self &&
+                (status == NorvikIntersitialStatus::FAIL || status == NorvikIntersitialStatus::CLOSE)) {
+                self->continueButtonPressed(false, false);
+            }
+        },
+        "GliderIV");
+}
+
+void GameController::continueButtonPressed(bool skipGiveDiamonds, bool doubleReward) {
+    // While the video's reward is being multiplied only its own continuation goes on.
+    const UiController* screens = UiController::instance.get();
+    const bool doubling = screens && screens->payoutStarted() && !doubleReward;
+    if (movedOn || doubling) {
+        return;
+    }
+    movedOn = true;
+    if (isEliminated) {
+        restartLevel();
+        return;
+    }
+    if (skipGiveDiamonds) {
+        continueButtonPressedEnd();
+        return;
+    }
+    logEndFlow("3_ClaimClicked");
+    engine::Ref<GameController> self(this);
+    auto continuation = [self] {
+        if (self) {
+            self->continueButtonPressedEnd();
+        }
+    };
+    UiController& ui = *UiController::instance;
+    if (RoundController::instance->isLastRound()) {
+        ui.claimDiamondsFromWinScreen(continuation, doubleReward);
+    } else {
+        ui.claimDiamondsFromUserCard(continuation);
+    }
+}
+
+void GameController::continueButtonPressedEnd() {
+    RoundController& rounds = *RoundController::instance;
+    if (!rounds.isLastRound()) {
+        rounds.startNextRound();
+    } else if (restartRound) {
+        restartRound = false;
+        rounds.restartSameRound();
+    } else {
+        restartLevel();
+    }
+}
+
+void GameController::successfullyRevived() {
+    // A video that ends after the flow moved on (or outside an elimination's results) revives nothing.
+    if (gameState != GameState::GameOver || !isEliminated || movedOn || continuePressed ||
+        resultsRound != currentRoundNumber()) {
+        return;
+    }
+    isEliminated = false;
+    if (RoundController::instance->isLastRound()) {
+        restartRound = true;
+    }
+    if (UiController::instance->reviveButton) {
+        UiController::instance->reviveButton->fadeOut();
+    }
+    continueButtonPressed(true, false);
 }
 
 } // namespace lanes

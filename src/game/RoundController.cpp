@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "src/game/GameController.h"
 #include "src/presentation/AnimationHelper.h"
+#include "src/presentation/GameOverCanvas.h"
 #include "src/presentation/SoundController.h"
 #include "src/presentation/UiController.h"
 #include "src/race/LevelBuilder.h"
@@ -97,6 +98,7 @@ void RoundController::getPlayersForUpcomingRound(float animationTime, float dela
 }
 
 void RoundController::startNextRound() {
+    hideGameOverCanvas();
     ++currentRoundNumber;
     if (roundPrepared < currentRoundNumber) {
         // No count was drawn for this round (after a revive): draw it now.
@@ -106,7 +108,15 @@ void RoundController::startNextRound() {
 }
 
 void RoundController::restartSameRound() {
+    hideGameOverCanvas();
     announceRound(fmt::format("Round {0}", currentRoundNumber));
+}
+
+void RoundController::hideGameOverCanvas() {
+    UiController* ui = UiController::instance.get();
+    if (ui != nullptr && ui->gameOverCanvas) {
+        ui->showCanvas(ui->gameOverCanvas->canvasGroup, false, false);
+    }
 }
 
 void RoundController::announceRound(std::string bannerText) {
@@ -176,8 +186,8 @@ engine::Routine RoundController::showBanner() {
         UiController::instance->cleanUp();
     }
     GameController::instance->prepareGame(currentRound().playersInRound);
-    engine::Routine close = AnimationHelper::AnimateLocalScale(BAND_OPEN_SECONDS, band, BAND_OPEN, BAND_CLOSED,
-                                                               engine::AnimationCurve::easeInOut());
+    engine::Routine close = AnimationHelper::AnimateLocalScale(
+        BAND_OPEN_SECONDS, band, BAND_OPEN, BAND_CLOSED, engine::AnimationCurve::easeInOut());
     co_await close;
 
     if (currentRoundNumber >= 2) {

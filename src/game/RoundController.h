@@ -86,6 +86,8 @@ public:
     void onDisable() override;
 
 private:
+    // The results of the round before are gone at once when a round is announced.
+    void hideGameOverCanvas();
     void announceRound(std::string bannerText);
     void showRemainingPlayers(int players);
     engine::Routine countPlayers(int from, int to, float animationTime, float delayTime);

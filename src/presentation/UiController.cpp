@@ -17,8 +17,14 @@
 #include "engine/ui/Text.h"
 #include "src/presentation/AnimateToPosition.h"
 #include "src/presentation/AnimationHelper.h"
+#include "src/presentation/DiamondAnimator.h"
+#include "src/presentation/DiamondBar.h"
+#include "src/presentation/GameOverCanvas.h"
+#include "src/presentation/OneTimeOfferCanvas.h"
+#include "src/presentation/PlayerPositionCard.h"
 #include "src/presentation/ProgressBar.h"
 #include "src/presentation/ResolutionController.h"
+#include "src/presentation/ReviveButton.h"
 #include "src/presentation/SkipGateButton.h"
 #include "src/progression/CharacterLockPivot.h"
 #include "src/progression/Ordinal.h"
@@ -39,6 +45,10 @@ namespace {
 
 constexpr const char* SKIN_OFFER_AD_EVENT = "Skin_";
 constexpr const char* SKIN_UNLOCK_AD_EVENT = "SkinUnlock";
+constexpr const char* DOUBLE_REWARD_AD_EVENT = "DiamondDouble";
+constexpr int DEFAULT_REWARDED_AD_MULTIPLIER = 3;
+// The diamond bar wobbles as the swarm lands; the screen goes on a moment later.
+constexpr float AFTER_LANDING_SECONDS = 0.8f;
 constexpr float FEEDBACK_SHRINK_SECONDS = 0.1f;
 constexpr float BONUS_PULSE_SECONDS = 0.2f;
 constexpr float BONUS_PULSE_SCALE = 1.1f;
@@ -91,6 +101,12 @@ void UiController::start() {
     }
     showCanvas(gameCanvasGroup, false, false);
     showCanvas(exitBox, false, false);
+    if (gameOverCanvas) {
+        showCanvas(gameOverCanvas->canvasGroup, false, false);
+    }
+    if (oneTimeOfferCanvas) {
+        showCanvas(oneTimeOfferCanvas->canvasGroup, false, false);
+    }
 
     if (feedbackText) {
         feedbackText->text.clear();
@@ -152,6 +168,39 @@ void UiController::bindVideoButtons() {
                     self->refocusAnswerField();
                 }
             });
+    }
+    if (doubleRewardButton) {
+        engine::Ref<UiController> self(this);
+        doubleRewardButton->Initialize(
+            AdsPlacements::DOUBLE_REWARD(),
+            [self] {
+                if (self) {
+                    self->giveDoubleRewardFromVideo();
+                }
+            },
+            {}, nullptr, DOUBLE_REWARD_AD_EVENT, true);
+    }
+    if (reviveButton && reviveButton->watchVideoButton) {
+        engine::Ref<UiController> self(this);
+        reviveButton->watchVideoButton->Initialize(
+            AdsPlacements::NEXT_STAGE(),
+            [self] {
+                if (self && self->onRevived) {
+                    self->onRevived();
+                }
+            },
+            {}, reviveButton.get(), ReviveButton::AD_EVENT, false);
+    }
+    if (oneTimeOfferCanvas && oneTimeOfferCanvas->claimButton) {
+        engine::Ref<OneTimeOfferCanvas> offer = oneTimeOfferCanvas;
+        oneTimeOfferCanvas->claimButton->Initialize(
+            AdsPlacements::ONE_TIME_OFFER(),
+            [offer] {
+                if (offer) {
+                    offer->claimOneTimeOffer();
+                }
+            },
+            {}, nullptr, SKIN_OFFER_AD_EVENT, true);
     }
     if (characterLockPivot && characterLockPivot->watchVideoButton) {
         characterLockPivot->watchVideoButton->placementOfAdEvent = placementOfAdEvent;
@@ -293,6 +342,10 @@ void UiController::showRoundResult(RoundOutcome outcome, int position) {
         setEliminatedPositionText(position);
         setShown(gameWonContainer.get(), false);
         setShown(roundCompleteContainer.get(), false);
+        // The revive offer comes with the elimination's results.
+        if (reviveButton) {
+            reviveButton->gameObject().setActive(true);
+        }
         return;
     case RoundOutcome::TournamentWon:
         setShown(gameWonContainer.get(), true);
@@ -527,13 +580,34 @@ std::optional<std::string> UiController::GetAdEvent(const std::string& _adEvent)
     if (_adEvent != SKIN_OFFER_AD_EVENT) {
         return _adEvent;
     }
-    // The one-time offer, which names its skin here, is not part of this game yet: no skin is offered.
-    return std::nullopt;
+    const std::optional<std::string> skin =
+        oneTimeOfferCanvas ? oneTimeOfferCanvas->GetCharacterName() : std::nullopt;
+    if (!skin) {
+        return std::nullopt;
+    }
+    return _adEvent + *skin;
 }
 
 // Results.
 
 void UiController::createEndCard(EndCard card) {
+    if (playerPositionCardTemplate && playerPositionCanvasGroup) {
+        PlayerPositionCard& shown =
+            playerPositionCardTemplate.instantiate(&playerPositionCanvasGroup->transform());
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(&shown.transform())) {
+            rect->setAnchoredPosition({0, -playerPositionCardSpacing * static_cast<float>(endCards.size())});
+        }
+        shown.initializeCard(card.position, card.playerName, card.letterCount, card.isUser);
+        if (card.isUser) {
+            engine::Ref<UiController> self(this);
+            shown.onRewardKnown = [self](int reward) {
+                if (self) {
+                    self->setRewardButtonsText(reward);
+                }
+            };
+            userPlayerPositionCard = &shown;
+        }
+    }
     endCards.push_back(std::move(card));
 }
 
@@ -551,11 +625,111 @@ void UiController::setRewardButtonsText(int diamondReward) {
         diamondsReceivedModifiedText->text = std::to_string(diamondReward * 3);
     }
     if (rewardedAdMultiplierText) {
-        const int multiplier = rewardedAdMultiplier ? rewardedAdMultiplier() : 3;
-        rewardedAdMultiplierText->text = fmt::format("X{0}", multiplier);
+        rewardedAdMultiplierText->text = fmt::format("X{0}", videoMultiplier());
     }
     if (skipBoostersOnClaimButtonText) {
         skipBoostersOnClaimButtonText->text = fmt::format("+{0}x", DOUBLE_REWARD_SKIP_BOOSTER_AMOUNT);
+    }
+}
+
+int UiController::videoMultiplier() const {
+    return rewardedAdMultiplier ? rewardedAdMultiplier() : DEFAULT_REWARDED_AD_MULTIPLIER;
+}
+
+bool UiController::payFromCard(engine::Vec3 from, std::function<void()> callback) {
+    PlayerPositionCard* card = userPlayerPositionCard.get();
+    if (payoutBegun || card == nullptr || card->claimed()) {
+        return false;
+    }
+    payoutBegun = true;
+    // Saved before anything flies: a window closed during the flight keeps the diamonds.
+    card->ClaimScore();
+    if (!diamondAnimator || !diamondBar || !isActiveAndEnabled()) {
+        if (diamondBar) {
+            diamondBar->UpdateDiamondLabel();
+        }
+        if (callback) {
+            callback();
+        }
+        return true;
+    }
+    engine::Transform* space = diamondAnimator->transform().parent();
+    const engine::Vec3 start = space ? space->inverseTransformPoint(from) : from;
+    const engine::Vec3 end = space ? space->inverseTransformPoint(diamondBar->transform().position())
+                                   : diamondBar->transform().position();
+    engine::Ref<UiController> self(this);
+    diamondAnimator->AnimateDiamonds(start, end, [self, callback] {
+        if (self) {
+            self->startCoroutine(self->afterDiamondsLanded(callback));
+        }
+    });
+    return true;
+}
+
+engine::Routine UiController::afterDiamondsLanded(std::function<void()> callback) {
+    if (diamondBar) {
+        diamondBar->Wobble();
+    }
+    co_await engine::waitForSeconds(AFTER_LANDING_SECONDS);
+    if (callback) {
+        callback();
+    }
+}
+
+void UiController::claimDiamondsFromUserCard(std::function<void()> callback) {
+    PlayerPositionCard* card = userPlayerPositionCard.get();
+    if (payoutBegun) {
+        return;
+    }
+    if (card == nullptr) {
+        // No card, nothing to pay: the flow still goes on.
+        if (callback) {
+            callback();
+        }
+        return;
+    }
+    showCanvas(continueCanvasGroup, false, true);
+    const engine::Vec3 from =
+        card->diamondPivot ? card->diamondPivot->position() : card->transform().position();
+    payFromCard(from, std::move(callback));
+}
+
+void UiController::claimDiamondsFromWinScreen(std::function<void()> callback, bool doubleReward) {
+    PlayerPositionCard* card = userPlayerPositionCard.get();
+    if (payoutBegun) {
+        return;
+    }
+    if (card == nullptr) {
+        if (callback) {
+            callback();
+        }
+        return;
+    }
+    if (continueCanvasGroup) {
+        continueCanvasGroup->interactable = false;
+    }
+    const engine::Ref<engine::Transform>& pivot =
+        doubleReward ? diamondModifiedPivot : diamondUnmodifiedPivot;
+    payFromCard(pivot ? pivot->position() : card->transform().position(), std::move(callback));
+}
+
+void UiController::giveDoubleRewardFromVideo() {
+    if (payoutBegun || doublingReward || !userPlayerPositionCard || userPlayerPositionCard->claimed()) {
+        return;
+    }
+    doublingReward = true;
+    if (continueCanvasGroup) {
+        continueCanvasGroup->interactable = false;
+    }
+    startCoroutine(doubleReward());
+}
+
+engine::Routine UiController::doubleReward() {
+    engine::Ref<PlayerPositionCard> card = userPlayerPositionCard;
+    engine::Routine multiply = card->giveDoubleScore(videoMultiplier());
+    co_await multiply;
+    if (onContinue) {
+        onContinue(false, true);
     }
 }
 
@@ -569,6 +743,9 @@ void UiController::cleanUp() {
         }
     }
     endCards.clear();
+    userPlayerPositionCard.reset();
+    payoutBegun = false;
+    doublingReward = false;
     resetLetterCount();
     showCanvas(continueCanvasGroup, true, false);
     showCanvas(exitBox, false, false);

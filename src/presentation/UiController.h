@@ -3,6 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Template.h"
+#include "engine/math/Vec.h"
 
 #include <array>
 #include <functional>
@@ -24,6 +26,11 @@ namespace lanes {
 class CharacterLockPivot;
 class DiamondAnimator;
 class DiamondBar;
+class GameOverCanvas;
+class OneTimeOfferCanvas;
+class PlayerPositionCard;
+class ReviveButton;
+class WatchVideoButton;
 class KeyboardCanvas;
 class ProgressBar;
 class SkipGateButton;
@@ -109,6 +116,21 @@ public:
     std::function<void()> onAnswerFieldRefocused;
     // The video's multiplier of the reward (3 when not connected).
     std::function<int()> rewardedAdMultiplier;
+    // The results screens.
+    engine::Ref<GameOverCanvas> gameOverCanvas;
+    engine::Ref<OneTimeOfferCanvas> oneTimeOfferCanvas;
+    engine::Ref<ReviveButton> reviveButton;
+    engine::Ref<WatchVideoButton> doubleRewardButton;
+    engine::Template<PlayerPositionCard> playerPositionCardTemplate;
+    // Room between two result cards, in canvas units.
+    float playerPositionCardSpacing = 150;
+    // The result card of the player's racer in the current round.
+    engine::Ref<PlayerPositionCard> userPlayerPositionCard;
+
+    // Goes on after the results: `skipGiveDiamonds` pays nothing, `doubleReward` pays the video's amount.
+    std::function<void(bool skipGiveDiamonds, bool doubleReward)> onContinue;
+    // The revive video was watched to its end.
+    std::function<void()> onRevived;
 
     std::array<std::string, 6> positiveFeedbackTexts{"Awesome", "Nice",      "Cool",
                                                      "Great",   "Well Done", "Perfect"};
@@ -158,13 +180,25 @@ public:
     void collectBonus(bool success);
     // Reveals the skip-wall offer at the wall the player has reached.
     void showSkipButton();
-    // Takes a racer's result at the finish line; the player's is remembered as userEndCard.
+    // Takes a racer's result at the finish line and adds its result card; the player's is
+    // remembered as userEndCard and userPlayerPositionCard.
     void createEndCard(EndCard card);
     // The player's result of the current round, if it has crossed the line.
     const EndCard* userEndCard() const;
     // Labels the reward buttons for `diamondReward`: the plain amount, three times it, the video's
     // multiplier and the boosters the claim gives.
     void setRewardButtonsText(int diamondReward);
+    // Pays the player's card and flies its diamonds from the card into the diamond bar; `callback`
+    // runs 0.8 s after they land. Ignored while a payout is under way or after the card paid.
+    void claimDiamondsFromUserCard(std::function<void()> callback);
+    // Pays the player's card from the win screen, the diamonds flying from the multiplied label
+    // with `doubleReward`, from the plain one otherwise; ignored like claimDiamondsFromUserCard.
+    void claimDiamondsFromWinScreen(std::function<void()> callback, bool doubleReward);
+    // The double-reward video was watched: the card's score is multiplied, then the flow goes on
+    // paying it. Ignored once a payout has begun.
+    void giveDoubleRewardFromVideo();
+    // A payout (the card's claim, its flight, or the double reward) is under way or done.
+    bool payoutStarted() const { return payoutBegun || doublingReward; }
     // The eliminated screen's position: the ordinal of `bestPosition`.
     void setEliminatedPositionText(int bestPosition);
     // Resets the display for the next round: markers, results and letter count cleared.
@@ -193,6 +227,11 @@ private:
     // The buttons that recordings must not show (the debug console's recording switch).
     void hideButtonsForRecording();
     void bindVideoButtons();
+    // Credits the card and starts the swarm from `from`; false when a payout had begun already.
+    bool payFromCard(engine::Vec3 from, std::function<void()> callback);
+    engine::Routine afterDiamondsLanded(std::function<void()> callback);
+    engine::Routine doubleReward();
+    int videoMultiplier() const;
     engine::Routine fadeCanvas(engine::Ref<engine::CanvasGroup> canvasGroup, bool show);
     engine::Routine flyLetters(std::string word);
     engine::Routine popFeedback();
@@ -208,6 +247,8 @@ private:
     };
 
     std::vector<Fade> fades;
+    bool payoutBegun = false;
+    bool doublingReward = false;
     engine::RoutineHandle feedbackRoutine;
     engine::RoutineHandle bonusRoutine;
 };

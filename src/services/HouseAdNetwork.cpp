@@ -110,7 +110,7 @@ void HouseAdNetwork::finish(bool watchedToEnd) {
     const AdvertKind kind = playing->kind;
     playing.reset();
     if (view) {
-        view->advertEnded();
+        view->advertEnded(watchedToEnd);
     }
     if (kind == AdvertKind::Interstitial) {
         reportInterstitial(NorvikIntersitialStatus::CLOSE);

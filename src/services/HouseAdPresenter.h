@@ -13,8 +13,8 @@ public:
 
     // An advert of `kind` starts and lasts `lengthSeconds` unless closed early.
     virtual void advertStarted(AdvertKind kind, float lengthSeconds) = 0;
-    // The advert has ended (watched to its end or closed early).
-    virtual void advertEnded() = 0;
+    // The advert has ended: watched to its end, or closed early.
+    virtual void advertEnded(bool watchedToEnd) = 0;
 };
 
 } // namespace lanes
