@@ -15,7 +15,7 @@
 #include "src/app/GameDriver.h"
 #include "src/endgame/EndGameController.h"
 #include "src/game/GameController.h"
-#include "tests/e2e/GameSession.h"
+#include "tests/support/GameSession.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

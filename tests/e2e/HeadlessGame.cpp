@@ -34,8 +34,14 @@ constexpr const char* FIXTURE_ONBOARDING = R"({
 
 // The scene data of the game with the fixture's onboarding levels, and the fixture's own word
 // database in place of the packaged one, in a package dir that lives for the whole test run.
+// The package dir of this process, removed when the process ends.
+const TempDir& packageRoot() {
+    static const TempDir root("lanes-e2e-package");
+    return root;
+}
+
 std::filesystem::path buildPackageDir() {
-    const std::filesystem::path dir = GameSession::makeTempDir("lanes-e2e-package");
+    const std::filesystem::path dir = packageRoot().path();
     const std::filesystem::path assets = dir / "assets";
     std::filesystem::create_directories(assets);
     std::filesystem::copy(std::filesystem::path(LANES_PACKAGE_DIR) / "assets" / "config", assets / "config",

@@ -4,7 +4,7 @@
 #include "src/app/GameDriver.h"
 #include "src/services/RecordingAnalyticsBackend.h"
 #include "src/services/ScriptedAdNetwork.h"
-#include "tests/e2e/GameSession.h"
+#include "tests/support/GameSession.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -18,6 +18,7 @@
 #include "src/services/ScriptedAdNetwork.h"
 #include "src/services/ServicesConfig.h"
 #include "tests/game/GameTestFixture.h"
+#include "tests/support/TempDir.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,8 +38,9 @@ protected:
         if (!packageDir().empty()) {
             return;
         }
-        std::string pattern = (std::filesystem::temp_directory_path() / "lanes-game-package-XXXXXX").string();
-        const std::filesystem::path root = ::mkdtemp(pattern.data());
+        // Removed when the test process ends.
+        static const TempDir made("lanes-game-package");
+        const std::filesystem::path& root = made.path();
         std::filesystem::create_directories(root / "assets");
         std::filesystem::copy(std::filesystem::path(LANES_SOURCE_DIR) / "assets/config",
                               root / "assets/config", std::filesystem::copy_options::recursive);
@@ -52,18 +54,13 @@ protected:
         // Input, trigger detection and rendering as the game's own loop has them.
         engine::MainLoop::attach(platform);
         engine::Paths::setPackageDir(packageDir());
-        resetServices();
         ServicesConfig::setCurrent(ServicesConfig{});
         AnalyticsBackends::add(recorder);
         NorvikAdManager::Instance().setNetwork(adverts);
         Boot::registerScenes();
     }
 
-    void TearDown() override {
-        GameTestFixture::TearDown();
-        resetServices();
-        ServicesConfig::reset();
-    }
+    void TearDown() override { GameTestFixture::TearDown(); }
 
     // Loads the game scene and runs its first frame: the start screen is up.
     void bootGameScene() {
@@ -77,15 +74,6 @@ protected:
         ASSERT_TRUE(stage.isStageInProgress());
         stage.startRunning();
         stage.SetFarthestReachedCylinder(*EndGameBuilder::instance->getLastCylinder());
-    }
-
-    static void resetServices() {
-        AnalyticsBackends::clear();
-        NorvikAnalyticsManager::resetForTests();
-        NorvikAdManager::resetForTests();
-        NVRewardAd::resetForTests();
-        ReviewView::resetForTests();
-        NorvikUtils::roundSuccess = false;
     }
 
     static GameController& game() { return *GameController::instance; }

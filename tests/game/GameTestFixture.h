@@ -13,6 +13,7 @@
 #include "src/words/DatabaseController.h"
 #include "src/words/WordDatabaseBuilder.h"
 #include "tests/engine/storage/TempDataDir.h"
+#include "tests/support/ProcessState.h"
 
 #include <cmath>
 #include <filesystem>
@@ -29,20 +30,15 @@ protected:
     static constexpr float FRAME = 1.0f / 60;
 
     void SetUp() override {
-        engine::EngineLoop::clearHooks();
-        engine::SceneManager::reset();
-        engine::Time::reset();
+        ProcessState::reset();
         engine::Random::initState(20240611);
         engine::SceneManager::registerScene(0, "Test", [](engine::Scene&) {});
         engine::SceneManager::loadSceneImmediately(0);
         PersistableStateController::Create();
     }
     void TearDown() override {
-        engine::EngineLoop::clearHooks();
-        engine::SceneManager::reset();
-        engine::Time::reset();
+        ProcessState::reset();
         engine::Time::setTimeScale(1);
-        PersistableStateController::resetForTests();
     }
 
     static void frame(float seconds = FRAME) { engine::EngineLoop::tick(seconds); }

@@ -173,6 +173,7 @@ TEST_F(PlatformEventsTest, ATimedScreenshotIsSavedByTheFirstFrameDrawnAtOrAfterI
     Log::setSink(nullptr);
     EXPECT_NE(logged.find("x.png"), std::string::npos) << "a failed picture is reported";
     EXPECT_EQ(platform->pendingScreenshots(), 1u);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(PlatformEventsTest, FramesAreCountedFromOneFrameStartToTheNextWithoutThePacingSleep) {

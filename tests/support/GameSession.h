@@ -4,6 +4,7 @@
 #include "src/app/GameDriver.h"
 #include "src/services/RecordingAnalyticsBackend.h"
 #include "src/services/ScriptedAdNetwork.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -45,16 +46,10 @@ public:
     const RecordingAnalyticsBackend& analytics() const { return *recorder; }
     const std::filesystem::path& dataDir() const { return data; }
 
-    // Resets the engine's and the services' process-wide state (scenes, hooks, time, input,
-    // physics, analytics, adverts, the player record).
-    static void resetProcessState();
-    // A new directory under the system's temporary folder.
-    static std::filesystem::path makeTempDir(const std::string& prefix);
-
 private:
     static void writeRemoteConfig(const Options& options);
 
-    std::filesystem::path root;
+    TempDir root;
     std::filesystem::path data;
     std::unique_ptr<engine::HeadlessPlatform> platform;
     std::unique_ptr<GameDriver> gameDriver;

@@ -1,46 +1,25 @@
-#include "tests/e2e/GameSession.h"
+#include "tests/support/GameSession.h"
 
-#include "engine/core/Application.h"
-#include "engine/core/EngineLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
 #include "engine/platform/MainLoop.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/app/Boot.h"
-#include "src/progression/PersistableStateController.h"
-#include "src/services/AdEventJson.h"
 #include "src/services/AnalyticsBackends.h"
-#include "src/services/NVRewardAd.h"
 #include "src/services/NorvikAdManager.h"
-#include "src/services/NorvikAnalyticsManager.h"
-#include "src/services/NorvikManager.h"
 #include "src/services/NorvikUtils.h"
-#include "src/services/ReviewView.h"
 #include "src/services/ServicesConfig.h"
 #include "src/services/StaticOnlineParams.h"
 #include "src/words/ListHelper.h"
+#include "tests/support/ProcessState.h"
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 
 namespace lanes::testing {
 
-std::filesystem::path GameSession::makeTempDir(const std::string& prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary directory");
-    }
-    return pattern;
-}
-
-GameSession::GameSession(const Options& options) : root(makeTempDir("lanes-game")), data(root / "data") {
-    resetProcessState();
+GameSession::GameSession(const Options& options) : root("lanes-game"), data(root.path() / "data") {
+    ProcessState::reset();
     engine::Paths::setPackageDir(options.packageDir);
     engine::Paths::setDataDir(data);
     ServicesConfig::setCurrent(ServicesConfig{});
@@ -73,31 +52,9 @@ GameSession::GameSession(const Options& options) : root(makeTempDir("lanes-game"
 
 GameSession::~GameSession() {
     gameDriver.reset();
-    resetProcessState();
-    engine::Paths::setDataDir(root / "after-session");
+    ProcessState::reset();
+    engine::Paths::setDataDir(root.path() / "after-session");
     engine::Paths::setPackageDir({});
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-}
-
-void GameSession::resetProcessState() {
-    engine::EngineLoop::clearHooks();
-    engine::SceneManager::reset();
-    engine::Physics::reset();
-    engine::RenderSettings::reset();
-    engine::Input::reset();
-    engine::Time::reset();
-    engine::Application::resetQuitRequest();
-    AnalyticsBackends::clear();
-    NorvikManager::resetForTests();
-    NorvikAnalyticsManager::resetForTests();
-    NorvikAdManager::resetForTests();
-    NVRewardAd::resetForTests();
-    AdEventJson::resetForTests();
-    ReviewView::resetForTests();
-    NorvikUtils::roundSuccess = false;
-    PersistableStateController::resetForTests();
-    ServicesConfig::reset();
 }
 
 void GameSession::writeRemoteConfig(const Options& options) {
