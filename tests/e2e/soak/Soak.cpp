@@ -7,7 +7,7 @@
 #include "src/app/GameDriver.h"
 #include "src/game/GameController.h"
 #include "src/race/Character.h"
-#include "tests/e2e/GameSession.h"
+#include "tests/support/GameSession.h"
 
 #include <algorithm>
 #include <cstdio>
