@@ -155,6 +155,13 @@ float outlineDistance() {
                         length(vec2(2.0 * halfSize.x, halfSize.y));
         return max(-vLocal.x - halfSize.x, slanted);
     }
+    if (kind == 5) {
+        // A ring a sixth of the radius thick, its outer edge where the ellipse's is.
+        vec2 p = vLocal / halfSize;
+        float radius = min(halfSize.x, halfSize.y);
+        float thickness = radius / 6.0;
+        return abs((length(p) - 1.0) * radius + thickness) - thickness;
+    }
     return -1e4;
 }
 

@@ -20,6 +20,10 @@ SpriteLook SpriteLibrary::lookOf(std::string_view spriteName) {
     if (mentions(spriteName, "diamond") || mentions(spriteName, "gem")) {
         return {SpriteShape::Diamond, 0};
     }
+    if (mentions(spriteName, "ring")) {
+        // An outlined circle: a switch that is off, a slot that is empty.
+        return {SpriteShape::Ring, 0};
+    }
     if (mentions(spriteName, "circle") || mentions(spriteName, "disc") || mentions(spriteName, "dot") ||
         mentions(spriteName, "round_icon")) {
         return {SpriteShape::Ellipse, 0};

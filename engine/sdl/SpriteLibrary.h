@@ -6,7 +6,7 @@ namespace engine {
 
 // The outline a sprite is drawn with. The game names its sprites ("button_rounded", "circle",
 // "league_gold" …) instead of shipping pictures, so the window draws each name as a shape.
-enum class SpriteShape { Rectangle, RoundedRectangle, Ellipse, Diamond, PlayMark };
+enum class SpriteShape { Rectangle, RoundedRectangle, Ellipse, Diamond, PlayMark, Ring };
 
 struct SpriteLook {
     SpriteShape shape = SpriteShape::Rectangle;

@@ -112,7 +112,8 @@ void UiRenderer::drawImage(const Image& image) {
         return;
     }
     const SpriteLook look = SpriteLibrary::lookOf(image.sprite);
-    if (image.preserveAspect && (look.shape == SpriteShape::Ellipse || look.shape == SpriteShape::Diamond)) {
+    if (image.preserveAspect && (look.shape == SpriteShape::Ellipse || look.shape == SpriteShape::Diamond ||
+                                 look.shape == SpriteShape::Ring)) {
         // Round and diamond shapes keep their proportions: a square in the middle of the rectangle.
         const float side = std::min(std::fabs(rect.width), std::fabs(rect.height));
         const Vec2 center = rect.center();

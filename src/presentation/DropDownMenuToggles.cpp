@@ -27,6 +27,9 @@ void DropDownMenuToggles::UpdateIconState() {
     if (vibrationIcon) {
         const bool supported = VibrationController::supportsVibrations();
         vibrationIcon->gameObject().setActive(supported);
+        if (vibrationRow) {
+            vibrationRow->setActive(supported);
+        }
         if (supported) {
             vibrationIcon->sprite =
                 VibrationController::vibrationsEnabled() ? vibrationOnSprite : vibrationOffSprite;

@@ -6,6 +6,7 @@
 #include <string>
 
 namespace engine {
+class GameObject;
 class Image;
 } // namespace engine
 
@@ -17,6 +18,9 @@ class DropDownMenuToggles : public engine::Component {
 public:
     engine::Ref<engine::Image> soundIcon;
     engine::Ref<engine::Image> vibrationIcon;
+    // The vibration switch as a whole (its button and label), hidden with its icon; none when the
+    // icon is the whole switch.
+    engine::Ref<engine::GameObject> vibrationRow;
     std::string soundOnSprite;
     std::string soundOffSprite;
     std::string vibrationOnSprite;

@@ -1,12 +1,18 @@
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiAutomation.h"
 #include "src/game/CountdownController.h"
 #include "src/game/CountdownText.h"
 #include "src/game/GameController.h"
 #include "src/game/RoundController.h"
+#include "src/presentation/SoundController.h"
 #include "src/presentation/UiController.h"
+#include "src/presentation/VibrationController.h"
 #include "src/race/Character.h"
 #include "src/words/Category.h"
 #include "tests/e2e/HeadlessGame.h"
@@ -129,6 +135,41 @@ TEST_F(HeadlessGame, TutorialRacesFollowTheLevelListOneLevelPerStartedRace) {
         ASSERT_EQ(driver().clickButton("ExitConfirmButton"), engine::ClickOutcome::Queued);
         ASSERT_TRUE(driver().runUntil([&] { return !quitting && GameController::instance; }, 10));
     }
+}
+
+} // namespace lanes::testing
+
+namespace lanes::testing {
+
+TEST_F(HeadlessGame, TheStartScreensGearOpensTheSettingsWhoseSoundSwitchTurnsSoundOffAndOn) {
+    boot();
+    driver().runFor(0.2f);
+    engine::GameObject* panel =
+        engine::SceneManager::activeScene().find("StartScreenCanvas/StartCanvas/SettingsPanel");
+    ASSERT_NE(panel, nullptr);
+    auto& rect = static_cast<engine::RectTransform&>(panel->transform());
+    EXPECT_EQ(rect.sizeDelta().y, 0) << "the menu starts closed";
+    const engine::Transform* vibration = panel->transform().find("VibrationSwitch");
+    ASSERT_NE(vibration, nullptr);
+    EXPECT_EQ(vibration->gameObject().activeSelf(), VibrationController::supportsVibrations())
+        << "the vibration switch shows only with haptics";
+
+    ASSERT_EQ(driver().clickButton("SettingsButton"), engine::ClickOutcome::Queued);
+    driver().runFor(0.5f);
+    EXPECT_GT(rect.sizeDelta().y, 200) << "the gear opens the menu";
+
+    const bool soundBefore = SoundController::soundEnabled();
+    ASSERT_EQ(driver().clickButton("SoundSwitch"), engine::ClickOutcome::Queued);
+    driver().runFor(0.2f);
+    EXPECT_NE(SoundController::soundEnabled(), soundBefore);
+    EXPECT_GT(rect.sizeDelta().y, 200) << "a switch in the menu leaves it open";
+    ASSERT_EQ(driver().clickButton("SoundSwitch"), engine::ClickOutcome::Queued);
+    driver().runFor(0.2f);
+    EXPECT_EQ(SoundController::soundEnabled(), soundBefore);
+
+    ASSERT_EQ(driver().clickButton("SettingsButton"), engine::ClickOutcome::Queued);
+    driver().runFor(0.5f);
+    EXPECT_EQ(rect.sizeDelta().y, 0) << "the gear closes it again";
 }
 
 } // namespace lanes::testing

@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "src/app/prefabs/UiRootPrefab.h"
 #include "src/game/GameController.h"
+#include "src/presentation/DropDownMenu.h"
+#include "src/presentation/DropDownMenuToggles.h"
 #include "src/progression/CharacterLockPivot.h"
 #include "src/progression/LeagueUnlockBox.h"
 #include "src/progression/StartCanvas.h"
@@ -22,6 +24,8 @@ constexpr int START_SCREEN_SORTING_ORDER = 10;
 const engine::Color NOTIFICATION_RED{0.9f, 0.16f, 0.16f, 1};
 const engine::Color ARROW{0.2f, 0.45f, 0.85f, 1};
 const engine::Color LIGHT_TEXT{1, 1, 1, 1};
+const engine::Color SETTINGS_BACKGROUND{0.13f, 0.15f, 0.22f, 0.92f};
+const engine::Color SWITCH_ON{0.3f, 0.85f, 0.45f, 1};
 
 // Runs `action` on the game flow when it exists; the buttons outlive nothing, but a press can land
 // in the frame a reload is pending.
@@ -121,6 +125,92 @@ CharacterLockPivot& buildLockPivot(engine::RectTransform& root, engine::RectTran
 
 } // namespace
 
+// One switch row of the settings panel: an icon that shows the switch's state and its name. The row
+// is a share of the panel's height, so it shrinks away with the panel when the menu closes.
+engine::Button& settingsSwitch(engine::RectTransform& panel, const std::string& name,
+                               const std::string& label, float bottom, float top, engine::Image*& icon) {
+    engine::RectTransform& row = UiRootPrefab::stretched(name, panel, {0.04f, bottom}, {0.96f, top});
+    auto& background = row.gameObject().addComponent<engine::Image>();
+    background.color = engine::Color(1, 1, 1, 0.08f);
+    background.sprite = "button_rounded";
+    auto& button = row.gameObject().addComponent<engine::Button>();
+    button.targetGraphic = &background;
+    row.gameObject().setTag(DropDownMenu::MENU_TAG);
+
+    engine::RectTransform& iconRect = UiRootPrefab::stretched("Icon", row, {0.05f, 0.2f}, {0.27f, 0.8f});
+    icon = &iconRect.gameObject().addComponent<engine::Image>();
+    icon->color = SWITCH_ON;
+    icon->preserveAspect = true;
+    icon->raycastTarget = false;
+
+    engine::RectTransform& labelRect = UiRootPrefab::stretched("Label", row, {0.32f, 0.1f}, {0.98f, 0.9f});
+    auto& text = labelRect.gameObject().addComponent<engine::Text>();
+    text.text = label;
+    text.color = LIGHT_TEXT;
+    text.fontSize = 48;
+    text.alignment = engine::TextAnchor::MiddleLeft;
+    text.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    text.resizeTextForBestFit = true;
+    // Down to nothing, so the label goes with its row as the menu closes.
+    text.resizeTextMinSize = 1;
+    text.resizeTextMaxSize = 48;
+    text.raycastTarget = false;
+    return button;
+}
+
+// The gear in the top corner and the menu it opens with the sound and vibration switches; the
+// vibration switch hides on a machine without haptics.
+void buildSettingsMenu(engine::RectTransform& root) {
+    engine::Button& gear = UiRootPrefab::button("SettingsButton", root, {0.08f, 0.1f}, {120, 120}, "\u2699",
+                                                SETTINGS_BACKGROUND, 84);
+    static_cast<engine::Image&>(*gear.targetGraphic).sprite = "circle";
+    gear.gameObject().setTag(DropDownMenu::MENU_TAG);
+
+    engine::RectTransform& panel = UiRootPrefab::pinned("SettingsPanel", root, {0.2f, 0.14f}, {380, 260});
+    // It grows upwards from above the gear.
+    panel.setPivot({0.5f, 0});
+    auto& panelBackground = panel.gameObject().addComponent<engine::Image>();
+    panelBackground.color = SETTINGS_BACKGROUND;
+    panelBackground.sprite = "panel_rounded";
+
+    engine::Image* soundIcon = nullptr;
+    engine::Image* vibrationIcon = nullptr;
+    engine::Button& sound = settingsSwitch(panel, "SoundSwitch", "Sound", 0.53f, 0.94f, soundIcon);
+    engine::Button& vibration =
+        settingsSwitch(panel, "VibrationSwitch", "Vibration", 0.06f, 0.47f, vibrationIcon);
+
+    auto& toggles = panel.gameObject().addComponent<DropDownMenuToggles>();
+    toggles.soundIcon = soundIcon;
+    toggles.vibrationIcon = vibrationIcon;
+    toggles.soundOnSprite = "switch_on_circle";
+    toggles.soundOffSprite = "switch_off_ring";
+    toggles.vibrationOnSprite = "switch_on_circle";
+    toggles.vibrationOffSprite = "switch_off_ring";
+    engine::Ref<DropDownMenuToggles> togglesRef(&toggles);
+    sound.onClick.addListener([togglesRef] {
+        if (togglesRef) {
+            togglesRef->ToggleSounds();
+        }
+    });
+    vibration.onClick.addListener([togglesRef] {
+        if (togglesRef) {
+            togglesRef->ToggleVibrations();
+        }
+    });
+    // Without haptics the vibration switch hides; the sound switch then fills the panel's top.
+    toggles.vibrationRow = &vibration.gameObject();
+
+    auto& menu = panel.gameObject().addComponent<DropDownMenu>();
+    menu.settingsButton = &gear;
+    menu.dropDownRectTransform = &panel;
+    engine::Ref<DropDownMenu> menuRef(&menu);
+    gear.onClick.addListener([menuRef] {
+        if (menuRef) {
+            menuRef->openCollapseMenu();
+        }
+    });
+}
+
 StartScreenPrefab::Parts StartScreenPrefab::build() {
     engine::Canvas& canvas = UiRootPrefab::overlayCanvas("StartScreenCanvas", START_SCREEN_SORTING_ORDER);
     engine::RectTransform& root = UiRootPrefab::stretched("StartCanvas", canvas.transform());
@@ -130,7 +220,16 @@ StartScreenPrefab::Parts StartScreenPrefab::build() {
     auto& screen = root.gameObject().addComponent<StartCanvas>();
     screen.canvasGroup = &group;
 
-    UiRootPrefab::text("Title", root, {0.5f, 0.935f}, {1000, 140}, "Letter Lanes", 104, UiRootPrefab::ACCENT);
+    // Yellow on the pale sky needs its dark rim to read.
+    // Between the gear and the diamond counter, on one line.
+    engine::Text& title = UiRootPrefab::text("Title", root, {0.5f, 0.935f}, {660, 140}, "Letter Lanes", 104,
+                                             UiRootPrefab::ACCENT);
+    title.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    title.resizeTextForBestFit = true;
+    title.resizeTextMinSize = 48;
+    title.resizeTextMaxSize = 104;
+    // Yellow on the pale sky needs its dark rim to read.
+    UiRootPrefab::outlined(title);
     engine::InputField& name = UiRootPrefab::inputField("PlayerNameInputField", root, {0.5f, 0.855f},
                                                         {660, 120}, "Your name", NAME_CHARACTER_LIMIT);
     name.onEndEdit.addListener([](const std::string& typed) {
@@ -141,6 +240,7 @@ StartScreenPrefab::Parts StartScreenPrefab::build() {
 
     engine::Text& best =
         UiRootPrefab::text("BestPositionText", root, {0.5f, 0.775f}, {800, 80}, "", 56, UiRootPrefab::ACCENT);
+    UiRootPrefab::outlined(best);
     screen.bestPositionText = &best;
     buildLeaguePivot(screen, root);
 
@@ -163,6 +263,7 @@ StartScreenPrefab::Parts StartScreenPrefab::build() {
     screen.startNotification = &notification.gameObject();
 
     screen.leagueUnlockBox = &buildUnlockBox(root);
+    buildSettingsMenu(root);
     return Parts{screen, name, lock, *videoSlot, start};
 }
 

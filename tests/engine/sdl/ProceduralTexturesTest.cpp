@@ -62,6 +62,7 @@ TEST(SpriteLibrary, SpriteNamesPickTheirOutline) {
         {"panel_rounded", SpriteShape::RoundedRectangle},
         {"field_rounded", SpriteShape::RoundedRectangle},
         {"circle", SpriteShape::Ellipse},
+        {"switch_off_ring", SpriteShape::Ring},
         {"diamond", SpriteShape::Diamond},
         {"league_diamond", SpriteShape::Diamond},
         {"league_gold", SpriteShape::RoundedRectangle},
