@@ -75,7 +75,11 @@ private:
     template <class T> static bool numberFits(const nlohmann::json& value) {
         using Limits = std::numeric_limits<T>;
         if (value.is_number_unsigned()) {
-            return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max());
+            if constexpr (std::is_integral_v<T>) {
+                return std::cmp_less_equal(value.get<std::uint64_t>(), Limits::max());
+            } else {
+                return true; // every 64-bit whole number lies within a float's range
+            }
         }
         if (value.is_number_integer()) {
             const auto number = value.get<std::int64_t>();

@@ -118,6 +118,11 @@ TEST_F(SceneDataTest, NumbersBeyondTheFieldsTypeAreRefusedAsOutOfRange) {
     const auto curve = write("rounds.json", rounds + "4" + R"(, "playersEliminated": 1}], "roundsB": [],
         "banner": {"backgroundColor": "#000000", "bandColor": "#FFFFFF", "fadeInCurve": [{"time": 1e300, "value": 0, "inTangent": 0, "outTangent": 0}]}})");
     EXPECT_NE(errorOf([&] { SceneData::tournament(curve); }).find("is out of range"), std::string::npos);
+    // A whole number that does not fit a 64-bit integer type but is a fine float.
+    const auto large = write("rounds.json", rounds + "4" + R"(, "playersEliminated": 1}], "roundsB": [],
+        "banner": {"backgroundColor": "#000000", "bandColor": "#FFFFFF",
+                   "fadeInCurve": [{"time": 18446744073709551615, "value": 0, "inTangent": 0, "outTangent": 0}]}})");
+    EXPECT_EQ(errorOf([&] { SceneData::tournament(large); }), "");
 }
 
 } // namespace
