@@ -39,12 +39,10 @@ public:
     template <class T>
     T get(const nlohmann::json& node, std::string_view field, std::string_view where = {}) const {
         const nlohmann::json& value = member(node, field, where);
-        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
-            // The JSON library converts a number to a type too small for it with a plain cast,
-            // which is undefined behaviour: 1e30 for an int must be refused here.
-            if (value.is_number() && !numberFits<T>(value)) {
-                fail(where, field, "is out of range");
-            }
+        // The JSON library converts a number to a type too small for it with a plain cast, which is
+        // undefined behaviour: 1e30 for an int (or in a list of ints) must be refused here.
+        if (!numbersFit<T>(value)) {
+            fail(where, field, "is out of range");
         }
         try {
             return value.get<T>();
@@ -71,6 +69,23 @@ public:
     [[noreturn]] void fail(std::string_view where, std::string_view field, std::string_view problem) const;
 
 private:
+    // False when `value` is a number (or a list holding numbers, for a list type) that T cannot hold.
+    template <class T> static bool numbersFit(const nlohmann::json& value) {
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            return !value.is_number() || numberFits<T>(value);
+        } else if constexpr (requires { typename T::value_type; } && !std::is_same_v<T, std::string>) {
+            if (value.is_array()) {
+                for (const nlohmann::json& element : value) {
+                    if (!numbersFit<typename T::value_type>(element)) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        } else {
+            return true;
+        }
+    }
     // True when the number `value` can be held by T (a whole number for an integer type).
     template <class T> static bool numberFits(const nlohmann::json& value) {
         using Limits = std::numeric_limits<T>;

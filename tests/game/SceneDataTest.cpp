@@ -123,6 +123,15 @@ TEST_F(SceneDataTest, NumbersBeyondTheFieldsTypeAreRefusedAsOutOfRange) {
         "banner": {"backgroundColor": "#000000", "bandColor": "#FFFFFF",
                    "fadeInCurve": [{"time": 18446744073709551615, "value": 0, "inTangent": 0, "outTangent": 0}]}})");
     EXPECT_EQ(errorOf([&] { SceneData::tournament(large); }), "");
+    // Lists of numbers are checked element by element (the onboarding levels' category ids).
+    const ConfigFile ids = ConfigFile::fromText("onboarding.json", R"({"categoryIds": [1, 1.07778e+102]})");
+    EXPECT_NE(errorOf([&] {
+                  ids.get<std::vector<std::int32_t>>(ids.root(), "categoryIds");
+              }).find("'categoryIds' is out of range"),
+              std::string::npos);
+    const ConfigFile fine = ConfigFile::fromText("onboarding.json", R"({"categoryIds": [1, 2, 2147483647]})");
+    EXPECT_EQ(fine.get<std::vector<std::int32_t>>(fine.root(), "categoryIds"),
+              (std::vector<std::int32_t>{1, 2, 2147483647}));
 }
 
 } // namespace
