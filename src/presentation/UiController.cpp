@@ -129,6 +129,9 @@ void UiController::hideButtonsForRecording() {
     if (exitButton) {
         exitButton->gameObject().setActive(false);
     }
+    if (doubleRewardButton) {
+        doubleRewardButton->gameObject().setActive(false);
+    }
     if (skipGateButton) {
         skipGateButton->gameObject().setActive(false);
     }

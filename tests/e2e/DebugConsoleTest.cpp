@@ -14,6 +14,7 @@
 #include "src/game/DebugController.h"
 #include "src/game/GameController.h"
 #include "src/game/RoundController.h"
+#include "src/presentation/OneTimeOfferCanvas.h"
 #include "src/presentation/ResolutionController.h"
 #include "src/presentation/SkipGateButton.h"
 #include "src/presentation/UiController.h"
@@ -24,6 +25,7 @@
 #include "src/race/Character.h"
 #include "src/race/PlatformWall.h"
 #include "src/services/CommandHandlerController.h"
+#include "src/services/WatchVideoButton.h"
 #include "tests/e2e/HeadlessGame.h"
 
 #include <climits>
@@ -441,6 +443,19 @@ TEST_F(DebugConsole, WinAllRoundsPlaysTheLastRoundWithTwoRacers) {
     EXPECT_EQ(game().wordsTyped.size(), 1u);
     ASSERT_TRUE(raceReachesFinish());
     EXPECT_EQ(player().finalPosition, 1);
+    ASSERT_TRUE(driver().runUntil([this] { return game().gameState == GameState::GameOver; }, 60));
+    EXPECT_TRUE(UiController::instance->gameWonContainer->activeSelf()) << "the tournament is won";
+    EXPECT_FALSE(UiController::instance->roundCompleteContainer->activeSelf());
+}
+
+TEST_F(DebugConsole, ShowOneTimeOfferIfPossibleShowsTheOfferOffSchedule) {
+    bootStarted();
+    ASSERT_NE(game().characterDatabase->getOneTimeOfferToShow(), nullptr) << "the roster has a skin to offer";
+    engine::GameObject& offer = UiController::instance->oneTimeOfferCanvas->canvasGroup->gameObject();
+    ASSERT_FALSE(offer.activeInHierarchy());
+    run("showOneTimeOfferIfPossible");
+    driver().runFor(1);
+    EXPECT_TRUE(offer.activeInHierarchy());
 }
 
 TEST_F(DebugConsole, SetCategoriesManuallyMakesUpTheNextRacesCategories) {
@@ -525,6 +540,11 @@ TEST_F(DebugConsole, ToggleHideButtonsForRecordingFlipsTheFlagAndRestarts) {
     ASSERT_TRUE(runToNextWall(5));
     EXPECT_FALSE(UiController::instance->skipGateButton->gameObject().activeSelf())
         << "no skip offer at the wall while recording";
+    run("skipToFinishLine");
+    ASSERT_TRUE(driver().runUntil([this] { return game().gameState == GameState::GameOver; }, 60));
+    driver().runFor(3);
+    EXPECT_FALSE(UiController::instance->doubleRewardButton->gameObject().activeSelf())
+        << "no double-reward button on the results while recording";
     run("toggleHideButtonsForRecording");
     EXPECT_FALSE(ResolutionController::hideForRecording);
 }
