@@ -5,7 +5,6 @@ namespace {
 
 struct Settings {
     int targetFrameRate = -1; // the platform's own pace
-    bool headless = false;
     bool quitRequested = false;
 };
 
@@ -21,12 +20,6 @@ int Application::targetFrameRate() {
 }
 void Application::setTargetFrameRate(int framesPerSecond) {
     settings().targetFrameRate = framesPerSecond;
-}
-bool Application::isHeadless() {
-    return settings().headless;
-}
-void Application::setHeadless(bool headless) {
-    settings().headless = headless;
 }
 void Application::quit() {
     settings().quitRequested = true;

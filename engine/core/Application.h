@@ -7,8 +7,6 @@ class Application {
 public:
     static int targetFrameRate();
     static void setTargetFrameRate(int framesPerSecond);
-    static bool isHeadless();
-    static void setHeadless(bool headless);
     // Asks the main loop to stop after the current frame.
     static void quit();
     static bool isQuitRequested();

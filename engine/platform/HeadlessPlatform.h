@@ -15,7 +15,6 @@ public:
     bool pumpEvents() override { return true; }
     float nextFrameSeconds() override { return frameSeconds; }
     void present() override;
-    bool isHeadless() const override { return true; }
 
 private:
     float frameSeconds;

@@ -9,7 +9,6 @@
 namespace engine {
 
 void MainLoop::attach(Platform& platform) {
-    Application::setHeadless(platform.isHeadless());
     EngineLoop::addInputHook([] { Input::beginFrame(); });
     Physics::attachToEngineLoop();
     EngineLoop::addRenderHook([&platform] { platform.present(); });

@@ -14,7 +14,6 @@ public:
     virtual float nextFrameSeconds() = 0;
     // Draws the frame (the render step of the frame).
     virtual void present() = 0;
-    virtual bool isHeadless() const = 0;
 };
 
 } // namespace engine

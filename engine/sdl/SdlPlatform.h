@@ -66,7 +66,6 @@ public:
     bool pumpEvents() override;
     float nextFrameSeconds() override;
     void present() override;
-    bool isHeadless() const override { return false; }
 
     // Draws the current state of the scenes once more and writes it as a PNG at `path`. Empty on
     // success, else the reason.

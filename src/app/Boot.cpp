@@ -58,7 +58,6 @@ int Boot::run(const LaunchOptions& options) {
         return ALREADY_RUNNING_EXIT_CODE;
     }
     engine::Random::initState(seedFrom(options));
-    engine::Application::setHeadless(true);
 
     if (options.remoteConfig) {
         NorvikUtils::loadRemoteConfig(*options.remoteConfig);

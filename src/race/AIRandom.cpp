@@ -1,28 +1,13 @@
 #include "src/race/AIRandom.h"
 
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "src/race/Character.h"
-
 namespace lanes {
 
 void AIRandom::wallReached() {
-    answerTime = engine::Random::range(minWaitTime, maxWaitTime);
-    answerTimer = 0;
-    isAnswering = true;
+    startAnswering();
 }
 
 void AIRandom::update() {
-    if (!isAnswering || isPaused) {
-        return;
-    }
-    answerTimer += engine::Time::deltaTime();
-    if (answerTimer >= answerTime) {
-        isAnswering = false;
-        if (character) {
-            character->wallCompleted();
-        }
-    }
+    countAnswer();
 }
 
 } // namespace lanes

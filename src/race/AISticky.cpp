@@ -1,7 +1,5 @@
 #include "src/race/AISticky.h"
 
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "src/race/Character.h"
 #include "src/race/RaceContext.h"
 
@@ -15,24 +13,13 @@ void AISticky::update() {
     if (isWaitingForPlayer) {
         tryStartAnswering();
     }
-    if (!isAnswering || isPaused) {
-        return;
-    }
-    answerTimer += engine::Time::deltaTime();
-    if (answerTimer >= answerTime) {
-        isAnswering = false;
-        if (character) {
-            character->wallCompleted();
-        }
-    }
+    countAnswer();
 }
 
 void AISticky::tryStartAnswering() {
     const float ownProgress = character ? character->currentProgress() : 0;
     if (ownProgress <= playerProgress() + stickiness) {
-        answerTime = engine::Random::range(minWaitTime, maxWaitTime);
-        answerTimer = 0;
-        isAnswering = true;
+        startAnswering();
         isWaitingForPlayer = false;
     } else {
         isWaitingForPlayer = true;

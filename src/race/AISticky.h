@@ -1,20 +1,15 @@
 #pragma once
 
-#include "src/race/AI.h"
+#include "src/race/WaitingAI.h"
 
 namespace lanes {
 
 // An opponent that waits at walls like AIRandom, but does not start its wait while it is more than
 // `stickiness` of the track ahead of the player: it stands there until the player has come close.
-class AISticky : public AI {
+class AISticky : public WaitingAI {
 public:
-    float minWaitTime = 8;
-    float maxWaitTime = 15;
     // How far ahead of the player, as a fraction of the track, it may be when it starts a wait.
     float stickiness = 0.2f;
-    float answerTime = 0;
-    float answerTimer = 0;
-    bool isAnswering = false;
     // Standing at a wall too far ahead, waiting for the player to catch up.
     bool isWaitingForPlayer = false;
 

@@ -29,6 +29,16 @@ constexpr std::string_view ENTRY_NO_SIGNS = RecordTable<CategoryEntryNoSigns>::n
 constexpr std::string_view LETTER_ALLOWED = RecordTable<CategoryLetterAllowed>::name;
 constexpr std::string_view LETTER_LOOKUP = RecordTable<CategoryLetterLookup>::name;
 
+// The categories that rows of a per-letter table (allowed letters, lookups) name, in row order.
+template <class Row> std::vector<int> categoryIdsOf(const std::vector<Row>& rows) {
+    std::vector<int> ids;
+    ids.reserve(rows.size());
+    for (const Row& row : rows) {
+        ids.push_back(row.CategoryId);
+    }
+    return ids;
+}
+
 // Read-write, created when missing; without SQLite's per-call locking, since the connection never
 // leaves the main thread.
 const int OPEN_FLAGS = SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX;
@@ -385,29 +395,14 @@ std::vector<CategoryLetterLookup> DataService::getCategoryLookup(char startLette
 
 std::vector<Category> DataService::getCategoriesAllowed(char startLetter, float minCompletionRate,
                                                         float maxCompletionRate) {
-    const auto rows = getCategoryAllowed(startLetter, minCompletionRate, maxCompletionRate);
-    if (rows.empty()) {
-        return {};
-    }
-    std::vector<int> ids;
-    ids.reserve(rows.size());
-    for (const auto& row : rows) {
-        ids.push_back(row.CategoryId);
-    }
-    return getCategories(ids);
+    const std::vector<int> ids =
+        categoryIdsOf(getCategoryAllowed(startLetter, minCompletionRate, maxCompletionRate));
+    return ids.empty() ? std::vector<Category>{} : getCategories(ids);
 }
 
 std::vector<Category> DataService::getCategoriesFromLookup(char startLetter, int minAllowedEntries) {
-    const auto rows = getCategoryLookup(startLetter, minAllowedEntries);
-    if (rows.empty()) {
-        return {};
-    }
-    std::vector<int> ids;
-    ids.reserve(rows.size());
-    for (const auto& row : rows) {
-        ids.push_back(row.CategoryId);
-    }
-    return getCategories(ids);
+    const std::vector<int> ids = categoryIdsOf(getCategoryLookup(startLetter, minAllowedEntries));
+    return ids.empty() ? std::vector<Category>{} : getCategories(ids);
 }
 
 bool DataService::isLetterCategoriesCombinationPossible(char startLetter,
