@@ -10,6 +10,7 @@
 #include "src/app/Autoplay.h"
 #include "src/app/ConsoleInput.h"
 #include "src/app/GameSceneBuilder.h"
+#include "src/app/RemoteAutoplay.h"
 #include "src/app/WindowLaunch.h"
 #include "src/app/prefabs/SaveNoticePrefab.h"
 #include "src/game/StartScene.h"
@@ -44,6 +45,10 @@ void Boot::registerScenes() {
 }
 
 int Boot::run(const LaunchOptions& options) {
+    // A race in a room is the server's: nothing of the player's own record is opened for it.
+    if (options.join) {
+        return RemoteAutoplay::run(options);
+    }
     if (options.dataDir) {
         engine::Paths::setDataDir(*options.dataDir);
     }

@@ -152,8 +152,17 @@ ParsedLaunch parseLaunchOptions(int argc, char** argv) {
     app.add_option("--window-size", windowSize, "Open the window at this size in points for this run")
         ->type_name("WxH")
         ->check([](const std::string& text) { return parseSize(text) ? std::string() : "expected WxH"; });
+    app.add_option("--join", options.join,
+                   "Race in a room of a rooms server (letterlanes-server) at this address; needs --headless "
+                   "--autoplay and --room")
+        ->type_name("HOST:PORT");
+    app.add_option("--room", options.room, "The code of the room to join")->type_name("CODE");
+    app.add_option("--name", options.playerName, "The name to race under in a room")->type_name("NAME");
     try {
         app.parse(argc, argv);
+        if (options.join && (!options.headless || !options.autoplay || options.room.empty())) {
+            throw CLI::ValidationError("--join", "joining a room needs --headless --autoplay and --room CODE");
+        }
         options.skill = skills.at(CLI::detail::to_lower(skillName));
         for (const std::string& shot : shots) {
             options.screenshots.push_back(*ScreenshotRequest::parse(shot));

@@ -42,6 +42,10 @@ struct LaunchOptions {
     int tournaments = 1;
     // The summary of the tournaments as JSON.
     std::optional<std::filesystem::path> report;
+    // HOST:PORT of a rooms server whose room `room` the built-in player joins under `playerName`.
+    std::optional<std::string> join;
+    std::string room;
+    std::string playerName = "Bot";
 };
 
 // The parsed options, or the exit code when parsing ended the run (--help, a bad option).

@@ -1,0 +1,88 @@
+#include "src/app/RemoteAutoplay.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/storage/Paths.h"
+#include "src/app/RemoteRaceBot.h"
+#include "src/words/DataService.h"
+#include "src/words/DatabaseController.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace lanes {
+
+std::optional<std::pair<std::string, std::uint16_t>> RemoteAutoplay::parseAddress(const std::string& text) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
+        return std::nullopt;
+    }
+    const std::string portText = text.substr(colon + 1);
+    if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const unsigned long port = std::stoul(portText);
+    if (port == 0 || port > 65535) {
+        return std::nullopt;
+    }
+    return std::make_pair(text.substr(0, colon), static_cast<std::uint16_t>(port));
+}
+
+int RemoteAutoplay::run(const LaunchOptions& options) {
+    const auto address = parseAddress(options.join.value_or(""));
+    if (!address) {
+        std::fprintf(stderr, "letterlanes: --join takes HOST:PORT\n");
+        return 1;
+    }
+    const std::uint64_t seed = options.seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    engine::Random::initState(seed);
+    auto& words = engine::GameObject::create("DatabaseController").addComponent<DatabaseController>();
+    words.useDataService(DataService::openFile(engine::Paths::packageDir() / "assets" / "words.db"));
+    const RemoteRaceBot::Vocabulary vocabulary = [](const RaceCategory& category, char letter) {
+        std::vector<std::string> known;
+        if (!DatabaseController::instance) {
+            return known;
+        }
+        const auto entries = DatabaseController::instance->getCategoryEntriesOfTier(
+            Category{category.id, category.title, {}, {}}, letter, EntryTier::Everyday);
+        for (const CategoryEntry& entry : entries.value_or(std::vector<CategoryEntry>{})) {
+            known.push_back(entry.Entry);
+        }
+        return known;
+    };
+
+    NetClient client;
+    if (!client.connect(address->first, address->second)) {
+        std::fprintf(stderr, "letterlanes: cannot resolve %s\n", address->first.c_str());
+        return 1;
+    }
+    RemoteRaceBot bot(client, options.room, options.playerName, BotProfile::forSkill(options.skill), seed,
+                      vocabulary);
+    bot.onLine = [](const std::string& text) {
+        std::printf("%s\n", text.c_str());
+        std::fflush(stdout);
+    };
+    // The bot acts at the game's frame rate in real time: the server's race runs on its own clock.
+    constexpr auto FRAME = std::chrono::microseconds(16667);
+    auto last = std::chrono::steady_clock::now();
+    std::int64_t frames = 0;
+    while (bot.state() != RemoteRaceBot::State::Finished && bot.state() != RemoteRaceBot::State::Failed) {
+        if (options.frames && frames >= *options.frames) {
+            std::printf("Stopped after %lld frames.\n", static_cast<long long>(frames));
+            break;
+        }
+        std::this_thread::sleep_for(FRAME);
+        const auto now = std::chrono::steady_clock::now();
+        engine::Time::beginFrame(std::chrono::duration<float>(now - last).count());
+        last = now;
+        bot.tick(engine::Time::unscaledDeltaTime());
+        ++frames;
+    }
+    client.disconnect();
+    return bot.exitCode();
+}
+
+} // namespace lanes

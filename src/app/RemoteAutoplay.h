@@ -1,0 +1,20 @@
+#pragma once
+
+#include "src/app/LaunchOptions.h"
+
+namespace lanes {
+
+// `--headless --autoplay --join HOST:PORT --room CODE`: the built-in player races in a room of a
+// rooms server and prints its race. Only the packaged word database is read (as the bot's
+// vocabulary); the player's record and data dir are left alone.
+class RemoteAutoplay {
+public:
+    // Plays the room's race to its result; the exit code of RemoteRaceBot::exitCode, or 1 when the
+    // address cannot be used.
+    static int run(const LaunchOptions& options);
+
+    // HOST:PORT split, or none when it is not one.
+    static std::optional<std::pair<std::string, std::uint16_t>> parseAddress(const std::string& text);
+};
+
+} // namespace lanes

@@ -1,0 +1,377 @@
+// Rooms of clients through a real server on loopback: the server and every client run in this
+// process, each frame ticking them all with 1/60 s of game time.
+#include "engine/core/Log.h"
+#include "src/app/RemoteRaceBot.h"
+#include "src/net/GameServer.h"
+#include "src/net/MessageCodec.h"
+#include "src/net/NetClient.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <thread>
+
+using namespace lanes;
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60;
+
+std::string knownWords(const Category& category, const std::string& answer) {
+    static const std::map<std::pair<int, std::string>, std::string> known{{{1, "BANANA"}, "Banana"},
+                                                                          {{1, "BANNANA"}, "Banana"},
+                                                                          {{1, "BLUEBERRY"}, "Blueberry"},
+                                                                          {{2, "BEAR"}, "Bear"},
+                                                                          {{2, "BADGER"}, "Badger"}};
+    const auto it = known.find({category.Id, answer});
+    return it == known.end() ? std::string() : it->second;
+}
+
+Room::Services testServices() {
+    Room::Services services;
+    services.planRace = [] {
+        return RacePlan{'B', {Category{1, "Fruits", {}, {}}, Category{2, "Animals", {}, {}}}};
+    };
+    services.validate = knownWords;
+    services.computerName = [] { return std::string("Rick"); };
+    services.pace.computerWaitMin = 1;
+    services.pace.computerWaitMax = 3;
+    return services;
+}
+
+std::vector<std::string> vocabularyOf(const RaceCategory& category, char) {
+    if (category.id == 1) {
+        return {"Banana", "Blueberry"};
+    }
+    return {"Bear", "Badger"};
+}
+
+// A client under the test's control: what it received so far, kept in order.
+struct TestClient {
+    explicit TestClient(std::size_t maximumPacketBytes = MessageCodec::MAX_MESSAGE_BYTES)
+        : net(maximumPacketBytes) {}
+    NetClient net;
+    std::vector<Message> received;
+    bool silent = false;
+
+    void poll() {
+        if (!silent) {
+            for (Message& message : net.poll()) {
+                received.push_back(std::move(message));
+            }
+        }
+    }
+    template <typename T> std::vector<T> all() const {
+        std::vector<T> found;
+        for (const Message& message : received) {
+            if (const auto* kind = std::get_if<T>(&message)) {
+                found.push_back(*kind);
+            }
+        }
+        return found;
+    }
+    template <typename T> bool got() const { return !all<T>().empty(); }
+};
+
+struct Loopback : ::testing::Test {
+    void SetUp() override {
+        engine::Log::setSink([this](const engine::LogEntry& entry) {
+            if (entry.level != engine::LogLevel::Info) {
+                warnings.push_back(entry.text);
+            }
+        });
+    }
+    void TearDown() override { engine::Log::setSink({}); }
+
+    std::vector<std::string> warnings;
+    GameServer::Settings settings() const {
+        GameServer::Settings made;
+        made.loopbackOnly = true;
+        made.openRoom = "TEST";
+        made.timeoutMinimumMillis = 300;
+        made.timeoutMaximumMillis = 600;
+        return made;
+    }
+
+    std::unique_ptr<GameServer> server = std::make_unique<GameServer>(settings(), testServices());
+    std::vector<std::unique_ptr<TestClient>> clients;
+    std::vector<std::unique_ptr<RemoteRaceBot>> bots;
+    std::vector<std::unique_ptr<NetClient>> botLines;
+
+    TestClient& connect(std::size_t maximumPacketBytes = MessageCodec::MAX_MESSAGE_BYTES) {
+        auto& client = *clients.emplace_back(std::make_unique<TestClient>(maximumPacketBytes));
+        EXPECT_TRUE(client.net.connect("127.0.0.1", server->port()));
+        runUntil([&] { return client.net.status() == NetClient::Status::Connected; });
+        EXPECT_EQ(client.net.status(), NetClient::Status::Connected);
+        return client;
+    }
+
+    TestClient& joinTestRoom(const std::string& name) {
+        TestClient& client = connect();
+        client.net.send(JoinRoomMessage{"test", name});
+        runUntil([&] { return client.got<RoomJoinedMessage>(); });
+        return client;
+    }
+
+    RemoteRaceBot& addBot(const std::string& name, std::uint64_t seed) {
+        NetClient& line = *botLines.emplace_back(std::make_unique<NetClient>());
+        EXPECT_TRUE(line.connect("127.0.0.1", server->port()));
+        BotProfile expert = BotProfile::forSkill(BotSkill::Expert);
+        return *bots.emplace_back(
+            std::make_unique<RemoteRaceBot>(line, "TEST", name, expert, seed, vocabularyOf));
+    }
+
+    // One frame of everyone; the short sleep lets the loopback deliver in real time.
+    void frame() {
+        server->tick(FRAME);
+        for (auto& client : clients) {
+            client->poll();
+        }
+        for (auto& bot : bots) {
+            bot->tick(FRAME);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+
+    template <typename Done> void runUntil(Done done, int frames = 60 * 180) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            frame();
+        }
+    }
+
+    const Room& testRoom() const { return *server->room("TEST"); }
+
+    // Runs until the test room's race has this client's racer standing at `wall`.
+    void runToWall(TestClient& client, int wall) {
+        runUntil([&] {
+            for (const auto& reached : client.all<WallReachedMessage>()) {
+                const auto& started = client.all<RaceStartedMessage>();
+                if (!started.empty() && reached.lane == started.back().yourLane && reached.wall == wall) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(Loopback, BotClientsRaceToTheResultTheServerDecided) {
+    RemoteRaceBot& ann = addBot("Ann", 1);
+    RemoteRaceBot& bob = addBot("Bob\n\x01", 2);
+    std::vector<std::string> annLines;
+    ann.onLine = [&](const std::string& line) { annLines.push_back(line); };
+    runUntil([&] {
+        return ann.state() == RemoteRaceBot::State::Finished && bob.state() == RemoteRaceBot::State::Finished;
+    });
+    ASSERT_EQ(ann.state(), RemoteRaceBot::State::Finished);
+    ASSERT_EQ(bob.state(), RemoteRaceBot::State::Finished);
+    const std::vector<int>& decided = testRoom().lastResult();
+    ASSERT_EQ(decided.size(), 5u);
+    const std::vector<std::uint8_t> expected(decided.begin(), decided.end());
+    EXPECT_EQ(ann.result(), expected);
+    EXPECT_EQ(bob.result(), expected);
+    EXPECT_EQ(ann.exitCode(), 0);
+    // The view shows the race as the single-player autoplay does, and the cleaned name of the other.
+    EXPECT_NE(std::find(annLines.begin(), annLines.end(), "Letter B, 2 walls: Fruits | Animals"),
+              annLines.end());
+    EXPECT_NE(std::find(annLines.begin(), annLines.end(), "=== Result ==="), annLines.end());
+    bool sawBob = false;
+    for (const std::string& line : annLines) {
+        sawBob = sawBob || line.find("Bob (lane 2)") != std::string::npos;
+    }
+    EXPECT_TRUE(sawBob);
+}
+
+TEST_F(Loopback, ARejectedAnswerKeepsTheWallShutAndANearMissIsCorrected) {
+    TestClient& ann = joinTestRoom("Ann");
+    ann.net.send(SetReadyMessage{true});
+    runToWall(ann, 1);
+    ann.net.send(SubmitAnswerMessage{1, "Pear"});
+    runUntil([&] { return ann.all<AnswerVerdictMessage>().size() == 1; });
+    ann.net.send(SubmitAnswerMessage{1, "bannana"});
+    runUntil([&] { return ann.got<WallOpenedMessage>(); });
+
+    const auto verdicts = ann.all<AnswerVerdictMessage>();
+    ASSERT_EQ(verdicts.size(), 2u);
+    EXPECT_EQ(verdicts[0].reason, static_cast<std::uint8_t>(AnswerReason::WrongStartLetter));
+    EXPECT_EQ(verdicts[0].entry, "");
+    EXPECT_EQ(verdicts[1].reason, static_cast<std::uint8_t>(AnswerReason::Accepted));
+    EXPECT_EQ(verdicts[1].entry, "Banana");
+    const auto opened = ann.all<WallOpenedMessage>();
+    EXPECT_EQ(opened.front().lane, 0);
+    EXPECT_EQ(opened.front().wall, 1);
+}
+
+TEST_F(Loopback, SnapshotsComeAtTwentyASecondAtLeast) {
+    TestClient& ann = joinTestRoom("Ann");
+    ann.net.send(SetReadyMessage{true});
+    runUntil([&] { return ann.got<RaceStartedMessage>(); });
+    const std::size_t before = ann.all<RaceSnapshotMessage>().size();
+    for (int i = 0; i < 120; ++i) {
+        frame();
+    }
+    // Two seconds of race; unreliable packets on loopback all arrive.
+    EXPECT_GE(ann.all<RaceSnapshotMessage>().size() - before, 40u);
+}
+
+TEST_F(Loopback, AClientThatLeavesMidRaceIsRacedByAComputer) {
+    TestClient& ann = joinTestRoom("Ann");
+    TestClient& bob = joinTestRoom("Bob");
+    ann.net.send(SetReadyMessage{true});
+    bob.net.send(SetReadyMessage{true});
+    runToWall(bob, 1);
+    bob.net.send(LeaveRoomMessage{});
+    runUntil([&] { return testRoom().memberCount() == 1; });
+    ASSERT_TRUE(testRoom().currentRace());
+    EXPECT_TRUE(testRoom().currentRace()->racers()[1].computer);
+    EXPECT_EQ(ann.all<RoomMembersMessage>().back().members.size(), 1u);
+    runUntil([&] {
+        if (ann.all<WallReachedMessage>().empty() || !testRoom().currentRace()) {
+            return !testRoom().currentRace();
+        }
+        const auto& racer = testRoom().currentRace()->racers()[0];
+        if (racer.atWall != 0) {
+            ann.net.send(SubmitAnswerMessage{static_cast<std::uint8_t>(racer.atWall),
+                                             racer.atWall == 1 ? "banana" : "bear"});
+        }
+        return false;
+    });
+    ASSERT_TRUE(ann.got<RoundResultMessage>());
+    EXPECT_EQ(ann.all<RoundResultMessage>().back().order.size(), 5u);
+    EXPECT_FALSE(bob.got<RoundResultMessage>());
+}
+
+TEST_F(Loopback, ASilentClientIsTimedOutAndItsRacerHandedToAComputer) {
+    TestClient& ann = joinTestRoom("Ann");
+    ann.net.send(SetReadyMessage{true});
+    runUntil([&] { return ann.got<RaceStartedMessage>(); });
+    ann.silent = true;
+    // ENet gives up on a peer after at most 600 ms without acknowledgements; bounded by frames.
+    for (int i = 0; i < 2000 && server->clientCount() > 0; ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(server->clientCount(), 0u);
+    ASSERT_TRUE(testRoom().currentRace());
+    EXPECT_TRUE(testRoom().currentRace()->racers()[0].computer);
+    runUntil([&] { return !testRoom().currentRace(); });
+    EXPECT_EQ(testRoom().lastResult().size(), 5u);
+}
+
+TEST_F(Loopback, TheHostLeavingClosesTheRoomAndTellsTheOthers) {
+    TestClient& host = connect();
+    host.net.send(CreateRoomMessage{"Hosting Hannah"});
+    runUntil([&] { return host.got<RoomJoinedMessage>(); });
+    const RoomJoinedMessage joined = host.all<RoomJoinedMessage>().front();
+    EXPECT_EQ(joined.seat, joined.hostSeat);
+    EXPECT_EQ(joined.code.size(), 8u);
+
+    TestClient& guest = connect();
+    guest.net.send(JoinRoomMessage{joined.code, "Guest"});
+    runUntil([&] { return guest.got<RoomJoinedMessage>(); });
+    guest.net.send(StartRaceMessage{});
+    runUntil([&] { return guest.got<RefusedMessage>(); });
+    EXPECT_EQ(guest.all<RefusedMessage>().front().reason, RefusalReason::NotAllowed)
+        << "only the host starts";
+
+    host.net.send(StartRaceMessage{});
+    runUntil([&] { return guest.got<RaceStartedMessage>(); });
+    host.net.send(LeaveRoomMessage{});
+    runUntil([&] { return guest.got<RoomClosedMessage>(); });
+    ASSERT_TRUE(guest.got<RoomClosedMessage>());
+    EXPECT_EQ(guest.all<RoomClosedMessage>().front().reason, RoomCloseReason::HostLeft);
+    EXPECT_EQ(server->room(joined.code), nullptr);
+    EXPECT_EQ(guest.net.status(), NetClient::Status::Connected);
+}
+
+TEST_F(Loopback, AFullRoomAndAnUnknownCodeAreRefused) {
+    for (int i = 0; i < Room::MAX_PEOPLE; ++i) {
+        joinTestRoom("P" + std::to_string(i));
+    }
+    TestClient& sixth = connect();
+    sixth.net.send(JoinRoomMessage{"TEST", "Six"});
+    TestClient& lost = connect();
+    lost.net.send(JoinRoomMessage{"NOSUCHROOM", "Lost"});
+    runUntil([&] { return sixth.got<RefusedMessage>() && lost.got<RefusedMessage>(); });
+    ASSERT_TRUE(sixth.got<RefusedMessage>());
+    EXPECT_EQ(sixth.all<RefusedMessage>().front().reason, RefusalReason::RoomFull);
+    ASSERT_TRUE(lost.got<RefusedMessage>());
+    EXPECT_EQ(lost.all<RefusedMessage>().front().reason, RefusalReason::UnknownRoom);
+    EXPECT_EQ(testRoom().memberCount(), Room::MAX_PEOPLE);
+}
+
+TEST_F(Loopback, MalformedAndOutOfOrderMessagesChangeNothing) {
+    TestClient& ann = joinTestRoom("Ann");
+    TestClient& rogue = *clients.emplace_back(std::make_unique<TestClient>(1 << 20));
+    ASSERT_TRUE(rogue.net.connect("127.0.0.1", server->port()));
+    runUntil([&] { return rogue.net.status() == NetClient::Status::Connected; });
+    rogue.net.send(JoinRoomMessage{"TEST", "Rogue"});
+    runUntil([&] { return rogue.got<RoomJoinedMessage>(); });
+    rogue.net.send(SubmitAnswerMessage{1, "banana"}); // before any race
+    ann.net.send(SetReadyMessage{true});
+    rogue.net.send(SetReadyMessage{true});
+    runToWall(rogue, 1);
+    const ServerRace::Racer before = testRoom().currentRace()->racers()[1];
+
+    const std::vector<std::vector<std::uint8_t>> garbage{
+        {},
+        {MessageCodec::VERSION},
+        {MessageCodec::VERSION + 1, 5, 1, 6, 'b', 'a', 'n', 'a', 'n', 'a'},
+        {MessageCodec::VERSION, 200},
+        {MessageCodec::VERSION, 5, 1, 40, 'b'},
+        MessageCodec::encode(RoundResultMessage{{1, 0, 2, 3, 4}}),
+        MessageCodec::encode(WallOpenedMessage{1, 1, false}),
+        MessageCodec::encode(SubmitAnswerMessage{2, "bear"}),
+        MessageCodec::encode(SkipWallMessage{3}),
+        MessageCodec::encode(StartRaceMessage{}),
+        MessageCodec::encode(JoinRoomMessage{"TEST", "Again"}),
+    };
+    for (const auto& bytes : garbage) {
+        rogue.net.sendBytes(bytes);
+    }
+    // Packets longer than any message: the transport refuses them unread, which stalls only the
+    // sender's own line (until it times out).
+    TestClient& giant = *clients.emplace_back(std::make_unique<TestClient>(1 << 20));
+    ASSERT_TRUE(giant.net.connect("127.0.0.1", server->port()));
+    runUntil([&] { return giant.net.status() == NetClient::Status::Connected; });
+    giant.net.send(JoinRoomMessage{"TEST", "Giant"});
+    giant.net.sendBytes(
+        std::vector<std::uint8_t>(MessageCodec::MAX_MESSAGE_BYTES + 100, MessageCodec::VERSION));
+    giant.net.sendBytes(std::vector<std::uint8_t>(100000, MessageCodec::VERSION));
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    const ServerRace::Racer after = testRoom().currentRace()->racers()[1];
+    EXPECT_EQ(after.atWall, 1);
+    EXPECT_EQ(after.wallsOpened, before.wallsOpened);
+    EXPECT_FLOAT_EQ(after.position, before.position);
+    EXPECT_FALSE(after.computer);
+    EXPECT_EQ(testRoom().memberCount(), 2) << "the giant's join came too late for the race";
+    EXPECT_TRUE(rogue.all<AnswerVerdictMessage>().empty());
+
+    // The rogue is still in the race and is heard when it plays by the rules.
+    rogue.net.send(SubmitAnswerMessage{1, "banana"});
+    runUntil([&] { return !rogue.all<AnswerVerdictMessage>().empty(); });
+    ASSERT_FALSE(rogue.all<AnswerVerdictMessage>().empty());
+    EXPECT_EQ(rogue.all<AnswerVerdictMessage>().front().entry, "Banana");
+}
+
+TEST_F(Loopback, AClientFloodingAnswersIsDisconnectedAndRacedByAComputer) {
+    TestClient& ann = joinTestRoom("Ann");
+    ann.net.send(SetReadyMessage{true});
+    runToWall(ann, 1);
+    for (int i = 0; i < 300; ++i) {
+        ann.net.send(SubmitAnswerMessage{1, "pear"});
+    }
+    runUntil([&] { return ann.net.status() == NetClient::Status::Lost && server->clientCount() == 0; }, 600);
+    EXPECT_EQ(ann.net.status(), NetClient::Status::Lost);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings.front().find("too many dropped messages"), std::string::npos);
+    // Only the burst the rate allows was ever judged.
+    EXPECT_LE(ann.all<AnswerVerdictMessage>().size(), 41u);
+    ASSERT_TRUE(testRoom().currentRace());
+    EXPECT_TRUE(testRoom().currentRace()->racers()[0].computer);
+}
