@@ -328,6 +328,7 @@ void buildResults(const Config& config, UiController& ui) {
         }
     };
     ResultsPrefab::houseAdPanel();
+    ResultsPrefab::ratingPanel();
 }
 
 // The in-race display with the start screen on its own canvas; the start screen's lock panel pays into the

@@ -63,9 +63,10 @@ protected:
                     driver().clickButton("NoThanksButton");
                     driver().runUntilInputApplied();
                 }
-                if (ReviewView::isShowing()) {
+                if (ReviewView::isShowing() && GameDriver::isClickable("ReviewCancelButton")) {
                     ++promptsSeen;
-                    dynamic_cast<HeadlessReviewPanel&>(ReviewView::presenter()).pressCancel();
+                    driver().clickButton("ReviewCancelButton");
+                    driver().runUntilInputApplied();
                 }
                 return game().resultsShown() &&
                        (GameDriver::isClickable("ClaimButton") || GameDriver::isClickable("ContinueButton"));

@@ -18,6 +18,7 @@
 #include "src/presentation/HouseAdPanel.h"
 #include "src/presentation/OneTimeOfferCanvas.h"
 #include "src/presentation/PlayerPositionCard.h"
+#include "src/presentation/RatingPanel.h"
 #include "src/presentation/ReviveButton.h"
 #include "src/presentation/ScreenShortcuts.h"
 #include "src/presentation/SkinProgressBar.h"
@@ -25,6 +26,7 @@
 #include "src/progression/OneTimeOfferSchedule.h"
 #include "src/services/EventLogger.h"
 #include "src/services/HouseAdNetwork.h"
+#include "src/services/ReviewView.h"
 #include "src/services/WatchVideoButton.h"
 #include "tests/presentation/UiFixture.h"
 
@@ -478,6 +480,43 @@ TEST_F(HouseAdPanelTest, AnInterstitialCountsDownWhileTheGameIsFrozen) {
     EXPECT_FALSE(adPanel->isShowing());
     EXPECT_EQ(results, std::vector<NorvikIntersitialStatus>{NorvikIntersitialStatus::CLOSE});
     engine::Time::setTimeScale(1);
+}
+
+} // namespace
+} // namespace lanes::testing
+
+namespace lanes::testing {
+namespace {
+
+class RatingPanelTest : public UiFixture {
+protected:
+    void TearDown() override {
+        ReviewView::resetForTests();
+        UiFixture::TearDown();
+    }
+};
+
+TEST_F(RatingPanelTest, ThePromptIsDrawnAndEachButtonClosesItOnce) {
+    RatingPanel& rating = ResultsPrefab::ratingPanel();
+    int closed = 0;
+    ReviewView::Show([&] { ++closed; });
+    frame(FRAME);
+    ASSERT_TRUE(rating.isShowing());
+    click("ReviewCancelButton");
+    EXPECT_FALSE(rating.isShowing());
+    EXPECT_FALSE(ReviewView::isShowing());
+    rating.cancelPressed();
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(RatingPanelTest, APromptWithNoPanelLeftClosesAtOnceInsteadOfWaitingUnseen) {
+    RatingPanel& rating = ResultsPrefab::ratingPanel();
+    engine::Destroy(&rating.gameObject());
+    frame(FRAME);
+    int closed = 0;
+    ReviewView::Show([&] { ++closed; });
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(ReviewView::isShowing());
 }
 
 } // namespace

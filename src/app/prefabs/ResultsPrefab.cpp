@@ -19,6 +19,7 @@
 #include "src/presentation/HouseAdPanel.h"
 #include "src/presentation/OneTimeOfferCanvas.h"
 #include "src/presentation/PlayerPositionCard.h"
+#include "src/presentation/RatingPanel.h"
 #include "src/presentation/ReviveButton.h"
 #include "src/presentation/ScreenShortcuts.h"
 #include "src/presentation/SkinProgressBar.h"
@@ -306,6 +307,46 @@ HouseAdPanel& ResultsPrefab::houseAdPanel() {
     root.gameObject().setActive(true);
     houseAd.attachToAdvertManager();
     return houseAd;
+}
+
+RatingPanel& ResultsPrefab::ratingPanel() {
+    engine::Canvas& root = UiRootPrefab::overlayCanvas("RatingCanvas", RATING_SORTING_ORDER);
+    // Wired while asleep: the panel hides itself when it wakes.
+    root.gameObject().setActive(false);
+    engine::CanvasGroup& group = panel("RatingPrompt", root.transform());
+    auto& shade = group.gameObject().addComponent<engine::Image>();
+    shade.color = UiRootPrefab::SHADE;
+    engine::Image& card = UiRootPrefab::image("Panel", group.transform(), {0.5f, 0.5f}, {900, 620},
+                                              UiRootPrefab::PAPER, "panel_rounded");
+    card.raycastTarget = false;
+    UiRootPrefab::text("Question", card.transform(), {0.5f, 0.7f}, {820, 220},
+                       "Enjoying Letter Lanes?\nRate it!", 68, UiRootPrefab::INK);
+    engine::Button& rate = UiRootPrefab::button("ReviewRateButton", card.transform(), {0.72f, 0.22f},
+                                                {340, 140}, "Rate", UiRootPrefab::BUTTON);
+    engine::Button& cancel = UiRootPrefab::button("ReviewCancelButton", card.transform(), {0.28f, 0.22f},
+                                                  {340, 140}, "Not now", {0.45f, 0.47f, 0.55f, 1});
+    auto& rating = root.gameObject().addComponent<RatingPanel>();
+    rating.canvasGroup = &group;
+    rating.rateButton = &rate;
+    rating.cancelButton = &cancel;
+    engine::Ref<RatingPanel> panelRef(&rating);
+    rate.onClick.addListener([panelRef] {
+        if (panelRef) {
+            panelRef->ratePressed();
+        }
+    });
+    cancel.onClick.addListener([panelRef] {
+        if (panelRef) {
+            panelRef->cancelPressed();
+        }
+    });
+    auto& keys = group.gameObject().addComponent<ScreenShortcuts>();
+    keys.primaryButtons = {engine::Ref<engine::Button>(&rate)};
+    keys.cancelButtons = {engine::Ref<engine::Button>(&cancel)};
+    keys.priority = RATING_SORTING_ORDER;
+    root.gameObject().setActive(true);
+    rating.attachToReviewView();
+    return rating;
 }
 
 } // namespace lanes

@@ -19,6 +19,7 @@ class GameOverCanvas;
 class HouseAdPanel;
 class OneTimeOfferCanvas;
 class PlayerPositionCard;
+class RatingPanel;
 class ReviveButton;
 class SkinProgressBar;
 class WatchVideoButton;
@@ -32,6 +33,7 @@ public:
     // Objects of this layer are seen only by the skin previews' cameras.
     static constexpr int PREVIEW_LAYER = 8;
     static constexpr int OFFER_SORTING_ORDER = 40;
+    static constexpr int RATING_SORTING_ORDER = 50;
     static constexpr int HOUSE_AD_SORTING_ORDER = 100;
 
     // The buttons of the results panel.
@@ -66,6 +68,8 @@ public:
     static OneTimeOfferCanvas& oneTimeOfferCanvas(const GameUiPrefab::Looks& looks);
     // The house advert panel on a canvas above everything, attached to the house network.
     static HouseAdPanel& houseAdPanel();
+    // The rating prompt's panel on a canvas above the game's, drawing ReviewView's prompts.
+    static RatingPanel& ratingPanel();
 };
 
 } // namespace lanes
