@@ -1,5 +1,7 @@
 #include "src/app/Bot.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/input/KeyCode.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Button.h"
@@ -268,7 +270,7 @@ engine::Button* Bot::button(const std::string& name) {
         if (misses++ % LOOKUP_EVERY != 0) {
             return nullptr;
         }
-        engine::Button* found = engine::UiAutomation::findButton(name);
+        engine::Button* found = findButtonAnywhere(name);
         if (found == nullptr) {
             return nullptr;
         }
@@ -276,6 +278,45 @@ engine::Button* Bot::button(const std::string& name) {
         known = engine::Ref<engine::Button>(found);
     }
     return known.get();
+}
+
+namespace {
+
+engine::Button* findIn(engine::Transform& at, std::string_view leaf, std::string_view path) {
+    engine::GameObject& object = at.gameObject();
+    if (object.name() == leaf) {
+        if (auto* found = object.getComponent<engine::Button>()) {
+            const std::string full = engine::UiAutomation::pathOf(object);
+            if (full.size() >= path.size() &&
+                full.compare(full.size() - path.size(), path.size(), path) == 0) {
+                return found;
+            }
+        }
+    }
+    for (engine::Transform* child : at.children()) {
+        if (engine::Button* found = findIn(*child, leaf, path)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+engine::Button* Bot::findButtonAnywhere(const std::string& nameOrPath) {
+    // Hidden buttons too: once found, a button is remembered for as long as its scene lives, and
+    // whether it can be pressed is asked of it each time.
+    const std::string_view path(nameOrPath);
+    const std::string_view leaf =
+        path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1);
+    for (engine::Scene* scene : engine::Scene::loadedScenes()) {
+        for (engine::GameObject* root : scene->rootGameObjects()) {
+            if (engine::Button* found = findIn(root->transform(), leaf, path)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
 }
 
 bool Bot::clickable(const std::string& name) {

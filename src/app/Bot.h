@@ -175,6 +175,8 @@ private:
                                                  bool lessCommon = false);
     // The button of that name or path, remembered once found (nullptr while none is on screen).
     engine::Button* button(const std::string& name);
+    // The button of that name or path, hidden or not, or nullptr.
+    static engine::Button* findButtonAnywhere(const std::string& nameOrPath);
     // Whether a tap would reach that button now.
     bool clickable(const std::string& name);
     // The results screen's claim or continue can be pressed.
