@@ -13,12 +13,11 @@
 #include <system_error>
 #include <unistd.h>
 
-#ifndef LANES_PACKAGE_DIR
-#error "engine_storage needs LANES_PACKAGE_DIR, the build tree's package dir"
-#endif
-
 namespace engine {
 namespace {
+
+// How far below the build tree's root its programs sit (build/tests/engine/storage/test_x).
+constexpr int BUILD_TREE_DEPTH = 4;
 
 struct DataDirState {
     std::filesystem::path dir;
@@ -80,14 +79,26 @@ std::filesystem::path resolvePackageDir() {
         return env;
     }
     const std::filesystem::path exeDir = executableDir();
-    if (!exeDir.empty()) {
-        const std::filesystem::path installed = exeDir.parent_path() / "share" / "letterlanes";
-        std::error_code error;
-        if (std::filesystem::is_directory(installed / "assets", error)) {
-            return installed;
+    if (exeDir.empty()) {
+        return {};
+    }
+    std::error_code error;
+    const std::filesystem::path installed = exeDir.parent_path() / "share" / "letterlanes";
+    if (std::filesystem::is_directory(installed / "assets", error)) {
+        return installed;
+    }
+    // A program run from the build tree (the game, the tools, the tests, at most a few folders
+    // below the tree's root) uses the package that the build made at the root.
+    std::filesystem::path dir = exeDir;
+    for (int level = 0; level <= BUILD_TREE_DEPTH && !dir.empty(); ++level, dir = dir.parent_path()) {
+        if (std::filesystem::is_directory(dir / "package" / "assets", error)) {
+            return dir / "package";
+        }
+        if (dir == dir.parent_path()) {
+            break;
         }
     }
-    return LANES_PACKAGE_DIR;
+    return {};
 }
 
 } // namespace

@@ -20,7 +20,8 @@ public:
 
     // Where the game keeps its assets (`<packageDir>/assets/words.db`, `<packageDir>/assets/config/`):
     // the one given to setPackageDir, else $LETTERLANES_PACKAGE_DIR, else
-    // `<executable dir>/../share/letterlanes` when that holds assets/, else the build tree's package dir.
+    // `<executable dir>/../share/letterlanes` when that holds assets/, else the `package` folder
+    // of the build tree the program runs from (none: empty).
     static const std::filesystem::path& packageDir();
 
     // Makes `dir` the package dir (tests, tools); an empty path goes back to looking it up as above.

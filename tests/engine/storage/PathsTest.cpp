@@ -68,7 +68,7 @@ TEST(Paths, TakesThePackageDirFromTheEnvironmentElseTheBuildTree) {
     }
     unsetenv("LETTERLANES_PACKAGE_DIR");
     Paths::setPackageDir({});
-    // The test binary is no installed game, so the build tree's package dir serves.
+    // The test binary is no installed game, so the package of the build tree it runs from serves.
     EXPECT_EQ(Paths::packageDir(), LANES_PACKAGE_DIR);
 
     Paths::setPackageDir("/tmp/some-package");
