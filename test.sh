@@ -1,8 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, checks the format of the changed lines, then builds and runs every test
+# twice: the Release build (build/), and a build with assertions on under AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/), where any finding fails its test.
+#   LANES_SANITIZE=0 ./test.sh   the Release build only, for a quick run
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps
+
+# Unformatted lines fail CI; on a desk they are reported and the tests go on.
+if ! scripts/check-format; then
+  [[ "${CI:-}" == "true" ]] && exit 1
+  echo "(not fatal outside CI)"
+fi
+
+jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+if [[ "${LANES_SANITIZE:-1}" == "0" ]]; then
+  exit 0
+fi
+# Debug keeps the asserts; the benchmarks are not run by the tests, so this build leaves them out.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANES_SANITIZE=ON -DLANES_BUILD_BENCH=OFF
+cmake --build build-asan
+ctest --test-dir build-asan --output-on-failure -j "$jobs"

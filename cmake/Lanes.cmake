@@ -1,6 +1,13 @@
 # Helpers shared by every folder: one static library per folder, one test executable per folder.
 
-set(LANES_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
+set(LANES_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-missing-field-initializers)
+if(LANES_WERROR)
+  list(APPEND LANES_WARNINGS -Werror)
+endif()
+if(LANES_SANITIZE)
+  # GCC's instrumented code makes this one report values that are always set (std::regex, std::function).
+  list(APPEND LANES_WARNINGS -Wno-maybe-uninitialized)
+endif()
 
 # Adds the given child folders of the current folder, in the given order. A listed folder without a
 # CMakeLists.txt stops the configure: a folder left out by mistake must not pass silently.
@@ -33,7 +40,12 @@ function(lanes_test target)
   target_compile_options(${target} PRIVATE ${LANES_WARNINGS})
   target_compile_definitions(${target} PRIVATE LANES_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                LANES_PACKAGE_DIR="${LANES_PACKAGE_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(LANES_TEST_ENVIRONMENT)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                         PROPERTIES ENVIRONMENT "${LANES_TEST_ENVIRONMENT}")
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
 endfunction()
 
 # lanes_bench(<target> [DEPS <targets>...]): a Google Benchmark executable of the folder's .cpp files.
@@ -46,4 +58,13 @@ function(lanes_bench target)
   target_compile_options(${target} PRIVATE ${LANES_WARNINGS})
   target_compile_definitions(${target} PRIVATE LANES_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                LANES_PACKAGE_DIR="${LANES_PACKAGE_DIR}")
+endfunction()
+
+# Gives the tests added with add_test in the calling folder the sanitizer build's environment (the
+# GoogleTest suites of lanes_test get it when they are discovered). Call it after the add_test lines.
+function(lanes_set_test_environment)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  if(LANES_TEST_ENVIRONMENT AND tests)
+    set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${LANES_TEST_ENVIRONMENT}")
+  endif()
 endfunction()

@@ -4,8 +4,9 @@
 
 namespace engine {
 
-HeadlessPlatform::HeadlessPlatform(float frameSeconds, bool realtime)
-    : frameSeconds(frameSeconds), realtime(realtime), nextFrameDue(std::chrono::steady_clock::now()) {}
+HeadlessPlatform::HeadlessPlatform(float secondsPerFrame, bool paceInRealtime)
+    : frameSeconds(secondsPerFrame), realtime(paceInRealtime),
+      nextFrameDue(std::chrono::steady_clock::now()) {}
 
 void HeadlessPlatform::present() {
     if (!realtime) {

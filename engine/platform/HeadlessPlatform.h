@@ -6,11 +6,11 @@
 
 namespace engine {
 
-// A platform without a window: every frame covers `frameSeconds` (1/60 s by default) and frames
-// follow each other as fast as the machine allows, or at that pace when `realtime` is set.
+// A platform without a window: every frame covers `secondsPerFrame` (1/60 s by default) and frames
+// follow each other as fast as the machine allows, or at that pace when `paceInRealtime` is set.
 class HeadlessPlatform : public Platform {
 public:
-    explicit HeadlessPlatform(float frameSeconds = 1.0f / 60.0f, bool realtime = false);
+    explicit HeadlessPlatform(float secondsPerFrame = 1.0f / 60.0f, bool paceInRealtime = false);
 
     bool pumpEvents() override { return true; }
     float nextFrameSeconds() override { return frameSeconds; }

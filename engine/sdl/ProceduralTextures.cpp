@@ -27,8 +27,8 @@ void setGrey(TextureImage& image, int x, int y, float value) {
 // Value noise on a lattice of `period` cells that wraps, so the picture tiles.
 class TilingNoise {
 public:
-    TilingNoise(int period, std::uint32_t seed)
-        : period(period), values(static_cast<std::size_t>(period * period)) {
+    TilingNoise(int cells, std::uint32_t seed)
+        : period(cells), values(static_cast<std::size_t>(cells * cells)) {
         std::mt19937 random(seed);
         std::uniform_real_distribution<float> unit(0, 1);
         for (float& value : values) {

@@ -91,7 +91,7 @@ std::unique_ptr<SQLite::Database> openDatabase(const std::filesystem::path& file
 // hides other processes' writes; every use ends with a reset, errors included.
 class ResetOnExit {
 public:
-    explicit ResetOnExit(SQLite::Statement& statement) : statement(statement) {}
+    explicit ResetOnExit(SQLite::Statement& used) : statement(used) {}
     ResetOnExit(const ResetOnExit&) = delete;
     ResetOnExit& operator=(const ResetOnExit&) = delete;
     ~ResetOnExit() { statement.tryReset(); }

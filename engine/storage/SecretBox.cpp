@@ -29,7 +29,7 @@ void initSodium() {
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd(fd) {}
+    explicit FileDescriptor(int opened) : fd(opened) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() {
@@ -155,7 +155,7 @@ SecretBox SecretBox::fromKeyFile(const std::filesystem::path& keyFile) {
     fail(keyFile, "keeps changing while it is read");
 }
 
-SecretBox::SecretBox(const Key& key) : key(key) {}
+SecretBox::SecretBox(const Key& secret) : key(secret) {}
 
 SecretBox::SecretBox(SecretBox&& other) noexcept : key(other.key) {
     sodium_memzero(other.key.data(), other.key.size());

@@ -36,7 +36,7 @@ public:
 
 private:
     using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
-    explicit SecretBox(const Key& key);
+    explicit SecretBox(const Key& secret);
 
     Key key;
 };

@@ -80,7 +80,8 @@ const Font::GlyphInfo& Font::glyph(char32_t codepoint) const {
 
 FontMetrics Font::metrics(float pixelSize) const {
     float s = scale(pixelSize);
-    return {impl->ascent * s, impl->descent * s, impl->lineGap * s};
+    return {static_cast<float>(impl->ascent) * s, static_cast<float>(impl->descent) * s,
+            static_cast<float>(impl->lineGap) * s};
 }
 
 float Font::advance(char32_t codepoint, float pixelSize) const {
@@ -100,7 +101,8 @@ float Font::kerning(char32_t left, char32_t right, float pixelSize) const {
 GlyphBox Font::glyphBox(char32_t codepoint, float pixelSize) const {
     const GlyphInfo& info = glyph(codepoint);
     float s = scale(pixelSize);
-    return {info.x0 * s, info.y0 * s, info.x1 * s, info.y1 * s};
+    return {static_cast<float>(info.x0) * s, static_cast<float>(info.y0) * s, static_cast<float>(info.x1) * s,
+            static_cast<float>(info.y1) * s};
 }
 
 const std::vector<unsigned char>& Font::fileData() const {

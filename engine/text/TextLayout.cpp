@@ -36,7 +36,7 @@ struct Range {
 
 class Breaker {
 public:
-    Breaker(const Font& font, std::vector<Placed>& placed) : font(font), placed(placed) {}
+    Breaker(const Font& usedFont, std::vector<Placed>& glyphs) : font(usedFont), placed(glyphs) {}
 
     // Splits into lines at "\n" and, when `maxWidth` is given, where the next character would
     // leave it: after the last space of the line, or before the character for a lone long word.
@@ -140,8 +140,8 @@ int column(TextAnchor anchor) {
 
 class Builder {
 public:
-    Builder(const Font& font, const RichText& rich, const TextSettings& settings)
-        : font(font), rich(rich), settings(settings) {}
+    Builder(const Font& usedFont, const RichText& text, const TextSettings& layoutSettings)
+        : font(usedFont), rich(text), settings(layoutSettings) {}
 
     struct Result {
         std::vector<Placed> placed;

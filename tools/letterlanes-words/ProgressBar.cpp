@@ -11,8 +11,8 @@ constexpr auto REDRAW_INTERVAL = std::chrono::milliseconds(100);
 
 } // namespace
 
-ProgressBar::ProgressBar(std::ostream& out, std::string label, long estimatedTotal)
-    : out(out), label(std::move(label)), total(std::max(estimatedTotal, 1L)) {
+ProgressBar::ProgressBar(std::ostream& stream, std::string title, long estimatedTotal)
+    : out(stream), label(std::move(title)), total(std::max(estimatedTotal, 1L)) {
     draw(0);
 }
 

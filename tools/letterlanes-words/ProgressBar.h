@@ -10,7 +10,7 @@ namespace lanes {
 // is an estimate: the bar holds at 99% until it is finished.
 class ProgressBar {
 public:
-    ProgressBar(std::ostream& out, std::string label, long estimatedTotal);
+    ProgressBar(std::ostream& stream, std::string title, long estimatedTotal);
 
     // Records one more step and redraws when enough time has passed.
     void step();

@@ -152,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"setCategoriesManually A \"Fruit",
                   "cannot read \"setCategoriesManually A \"Fruit\": a quote is "
                   "not closed"}),
-    [](const ::testing::TestParamInfo<UsageCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<UsageCase>& testInfo) {
+        return "Case" + std::to_string(testInfo.index);
+    });
 
 TEST_F(CommandRegistryTest, RunsSeveralCommandsInOrderButNoneWhenOneIsWrong) {
     EXPECT_TRUE(registry.execute("giveDiamonds 5; pauseAI ;; setCategoriesManually C \"a;b\"").ok);

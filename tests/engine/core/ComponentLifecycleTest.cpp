@@ -31,7 +31,7 @@ TEST_F(ComponentLifecycle, CallbacksFollowTheFrameOrder) {
 // Adds a recorder to another object from inside its own update.
 class Spawner : public Component {
 public:
-    Spawner(Journal& journal, GameObject& target) : journal(journal), target(target) {}
+    Spawner(Journal& log, GameObject& spawnFor) : journal(log), target(spawnFor) {}
     void update() override {
         if (!spawned) {
             spawned = true;

@@ -38,8 +38,8 @@ private:
 // only when asked, since the number of fixed steps per frame varies).
 class Recorder : public Component {
 public:
-    explicit Recorder(std::vector<std::string>& journal, bool recordFixedUpdate = false)
-        : journal(journal), recordFixedUpdate(recordFixedUpdate) {}
+    explicit Recorder(std::vector<std::string>& log, bool alsoFixedUpdate = false)
+        : journal(log), recordFixedUpdate(alsoFixedUpdate) {}
 
     void awake() override { note("awake"); }
     void onEnable() override { note("onEnable"); }

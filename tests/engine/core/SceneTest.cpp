@@ -16,7 +16,7 @@ using Journal = std::vector<std::string>;
 // Destroys its target during update, noting what it still sees for the rest of the frame.
 class Destroyer : public Component {
 public:
-    Destroyer(Journal& journal, Ref<GameObject> target) : journal(journal), target(target) {}
+    Destroyer(Journal& log, Ref<GameObject> victim) : journal(log), target(victim) {}
     void update() override {
         Destroy(target.get());
         Destroy(target.get()); // a second request is harmless
@@ -142,7 +142,7 @@ TEST_F(SceneLoads, KeepObjectsMarkedDontDestroyOnLoadAndReplaceTheRest) {
 // Asks for scene loads from inside the frame.
 class Loader : public Component {
 public:
-    explicit Loader(bool& stillHere) : stillHere(stillHere) {}
+    explicit Loader(bool& survived) : stillHere(survived) {}
     void update() override {
         SceneManager::loadScene(0);
         SceneManager::loadSceneImmediately(1);

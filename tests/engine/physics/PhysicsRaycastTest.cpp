@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                 DOWN,
                 std::nullopt,
                 {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 class PhysicsRaycast : public PhysicsTestScene {};
 

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                        visitor.transform().setParent(&parent.transform());
                        Destroy(&parent);
                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A trigger box at the origin and a visitor out of its reach, whose box is seen (and kept) by a
 // first step; then one change of the visitor that brings it in, made by each case.
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        capsule->direction = 2;
                                        capsule->height = 25;
                                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PhysicsTrigger, TwoCollidersOfOneObjectNeverPair) {
     GameObject& object = box("Compound", {0, 0, 0}, {2, 2, 2}, true);

@@ -86,7 +86,7 @@ TEST_P(PrimitiveMeshesTest, EveryTriangleTurnsCounterClockwiseAboutItsOutwardNor
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshesTest, ::testing::ValuesIn(SHAPES),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Shape>& testInfo) { return testInfo.param.name; });
 
 TEST(PrimitiveMeshes, ClosedShapesHaveNoHoles) {
     for (const Shape& shape : SHAPES) {

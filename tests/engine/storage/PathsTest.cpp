@@ -13,11 +13,11 @@ namespace {
 // Sets an environment variable for one scope and puts back what was there.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::string& value) : name(name) {
-        if (const char* old = std::getenv(name)) {
+    ScopedEnv(const char* variable, const std::string& value) : name(variable) {
+        if (const char* old = std::getenv(variable)) {
             previous = old;
         }
-        setenv(name, value.c_str(), 1);
+        setenv(variable, value.c_str(), 1);
     }
     ~ScopedEnv() {
         if (previous) {

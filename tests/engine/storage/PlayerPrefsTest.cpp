@@ -177,4 +177,4 @@ INSTANTIATE_TEST_SUITE_P(
                 }
                 writeBytes(file, bytes);
             }}),
-    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DamagedCase>& testInfo) { return std::string(testInfo.param.name); });

@@ -34,8 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decoding,
                                            DecodeCase{"encoded surrogate", "\xED\xA0\x80", {R, R, R}},
                                            DecodeCase{"past U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}},
                                            DecodeCase{"invalid lead bytes", "\xFF\xFE", {R, R}}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& testInfo) {
+                             std::string name = testInfo.param.name;
                              for (char& ch : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) {
                                      ch = '_';

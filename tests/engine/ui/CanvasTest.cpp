@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {1080, 1920},
                      {0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CanvasTest, ACanvasUnderAnotherEnabledCanvasIsNoRootUntilThatOneIsSwitchedOff) {
     Canvas& outer = makeCanvas("Outer");

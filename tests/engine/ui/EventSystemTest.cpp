@@ -22,7 +22,7 @@ class PointerRecorder : public Component,
                         public IPointerExitHandler,
                         public IPointerClickHandler {
 public:
-    explicit PointerRecorder(Journal& journal) : journal(journal) {}
+    explicit PointerRecorder(Journal& log) : journal(log) {}
     void onPointerDown(PointerEventData&) override { note("down"); }
     void onPointerUp(PointerEventData&) override { note("up"); }
     void onPointerEnter(PointerEventData&) override { note("enter"); }
@@ -37,7 +37,7 @@ private:
 // Writes the drag events it receives, with the pointer's movement.
 class DragRecorder : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
-    explicit DragRecorder(Journal& journal) : journal(journal) {}
+    explicit DragRecorder(Journal& log) : journal(log) {}
     void onBeginDrag(PointerEventData&) override { journal.push_back("begin drag"); }
     void onDrag(PointerEventData& data) override {
         journal.push_back("drag " + std::to_string(static_cast<int>(data.delta.x)));

@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {-190, -130},
                  {190, 130}},
         RectCase{"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 80}, {-200, -140}, {200, -60}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& testInfo) {
+        std::string name = testInfo.param.name;
         for (char& ch : name) {
             ch = ch == ' ' ? '_' : ch;
         }
