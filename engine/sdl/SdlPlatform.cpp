@@ -12,6 +12,10 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <string_view>
@@ -144,6 +148,24 @@ std::string currentRendererName() {
     return name != nullptr ? name : "";
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak check of a sanitizer build runs at exit, after SDL has unloaded the GL driver: what the
+// driver still held would look leaked, and its frames could not be named in a suppression. Keeping
+// every loaded library in memory keeps that state reachable.
+void keepLibrariesLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, std::size_t, void*) {
+            if (library->dlpi_name != nullptr && library->dlpi_name[0] != '\0') {
+                dlopen(library->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+#else
+void keepLibrariesLoaded() {}
+#endif
+
 void postPointer(const SDL_Event& event, int windowHeight) {
     switch (event.type) {
     case SDL_MOUSEMOTION: {
@@ -273,6 +295,7 @@ SdlPlatform::~SdlPlatform() {
     overlay.reset();
     renderer.reset();
     SDL_StopTextInput();
+    keepLibrariesLoaded();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
