@@ -25,7 +25,7 @@ public:
     static constexpr const char* FILE_NAME = "letterlanes.lock";
 
 private:
-    explicit DataDirLock(int descriptor) : descriptor(descriptor) {}
+    explicit DataDirLock(int lockedFile) : descriptor(lockedFile) {}
     int descriptor = -1;
 };
 

@@ -25,7 +25,7 @@ class RaceContext;
 class AutoplayReporter {
 public:
     // Writes to `out`.
-    explicit AutoplayReporter(std::ostream& out);
+    explicit AutoplayReporter(std::ostream& stream);
 
     // Looks at the game after a frame and reports what changed.
     void observe();

@@ -139,8 +139,8 @@ BotProfile BotProfile::forSkill(BotSkill skill) {
     return profile;
 }
 
-Bot::Bot(GameDriver& driver, BotProfile profile, std::uint64_t seed)
-    : driver(driver), profile(profile), random(seed) {}
+Bot::Bot(GameDriver& gameDriver, BotProfile botProfile, std::uint64_t seed)
+    : driver(gameDriver), profile(botProfile), random(seed) {}
 
 bool Bot::waitForStartScreen() {
     // A league unlocked by the last tournament is announced in a box over the start screen.

@@ -107,7 +107,7 @@ public:
     // How a race ended for the bot.
     enum class Outcome { Finished, Stalled, Stopped };
 
-    Bot(GameDriver& driver, BotProfile profile, std::uint64_t seed);
+    Bot(GameDriver& gameDriver, BotProfile botProfile, std::uint64_t seed);
 
     // Told of every answer once its verdict is known.
     std::function<void(const BotAnswer&)> onAnswer;

@@ -115,8 +115,8 @@ private:
         }
     }
 
-    ConfigFile(std::string name, nlohmann::json document)
-        : name(std::move(name)), document(std::move(document)) {}
+    ConfigFile(std::string fileName, nlohmann::json parsed)
+        : name(std::move(fileName)), document(std::move(parsed)) {}
 
     std::string name;
     nlohmann::json document;

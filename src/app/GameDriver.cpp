@@ -22,8 +22,8 @@ constexpr double SECONDS_EPSILON = 1e-6;
 
 } // namespace
 
-GameDriver::GameDriver(engine::Platform& platform, std::int64_t maxFrames)
-    : platform(platform), maxFrames(maxFrames) {}
+GameDriver::GameDriver(engine::Platform& gamePlatform, std::int64_t frameLimit)
+    : platform(gamePlatform), maxFrames(frameLimit) {}
 
 bool GameDriver::frame() {
     if (engine::Application::isQuitRequested() || frames >= maxFrames || !platform.pumpEvents()) {

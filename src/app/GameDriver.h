@@ -32,7 +32,7 @@ public:
 
     // Drives the engine loop on `platform`, whose hooks the caller has attached
     // (engine::MainLoop::attach), for at most `maxFrames` frames in all.
-    explicit GameDriver(engine::Platform& platform, std::int64_t maxFrames = NO_FRAME_LIMIT);
+    explicit GameDriver(engine::Platform& gamePlatform, std::int64_t frameLimit = NO_FRAME_LIMIT);
 
     // Runs one frame; false (and no frame) once the game has asked to quit, the platform has
     // closed or the frame limit is reached.

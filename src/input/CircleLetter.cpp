@@ -42,29 +42,29 @@ void CircleLetter::OnPointerDown(engine::BaseEventData&) {
 }
 
 void CircleLetter::OnPointerEnter(engine::BaseEventData&) {
-    InputLetterCircle* owner = circle();
-    if (owner != nullptr && !owner->selectedLetters.empty()) {
+    InputLetterCircle* owningCircle = circle();
+    if (owningCircle != nullptr && !owningCircle->selectedLetters.empty()) {
         select();
     }
 }
 
 void CircleLetter::select() {
-    InputLetterCircle* owner = circle();
-    if (owner == nullptr) {
+    InputLetterCircle* owningCircle = circle();
+    if (owningCircle == nullptr) {
         return;
     }
     if (isSelected) {
-        owner->checkForDeselect(*this);
+        owningCircle->checkForDeselect(*this);
         return;
     }
     isSelected = true;
     if (circleImage) {
-        circleImage->color = owner->selectedColor;
+        circleImage->color = owningCircle->selectedColor;
     }
     if (circleEdge) {
-        circleEdge->color = owner->selectedColor;
+        circleEdge->color = owningCircle->selectedColor;
     }
-    owner->letterSelected(*this);
+    owningCircle->letterSelected(*this);
     if (circleEdge && isActiveAndEnabled()) {
         startCoroutine(pulseRing());
     }

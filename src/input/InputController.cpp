@@ -31,9 +31,9 @@ void InputController::awake() {
     setInputType(storedInputType());
 }
 
-void InputController::setInputType(InputType inputType) {
-    this->inputType = inputType;
-    engine::PlayerPrefs::setInt(INPUT_TYPE_KEY, static_cast<int>(inputType));
+void InputController::setInputType(InputType type) {
+    inputType = type;
+    engine::PlayerPrefs::setInt(INPUT_TYPE_KEY, static_cast<int>(type));
 }
 
 void InputController::showInput(std::string word) {

@@ -20,7 +20,7 @@ public:
     InputType inputType = InputType::Keyboard;
 
     // Sets the way of answering and stores it, so that it holds on the next start too.
-    void setInputType(InputType inputType);
+    void setInputType(InputType type);
     // A wall needs an answer for `word`: the letter circle lays out its letters when it is the way
     // of answering; with the keyboard the circle stays disabled.
     void showInput(std::string word);

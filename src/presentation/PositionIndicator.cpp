@@ -14,9 +14,8 @@ void PositionIndicator::awake() {
     }
 }
 
-void PositionIndicator::initialize(engine::Ref<engine::RectTransform> parentRectTransform,
-                                   engine::Color color) {
-    this->parentRectTransform = std::move(parentRectTransform);
+void PositionIndicator::initialize(engine::Ref<engine::RectTransform> parent, engine::Color color) {
+    parentRectTransform = std::move(parent);
     if (innerImage) {
         innerImage->color = color;
     }

@@ -25,7 +25,7 @@ public:
     float currentProgress = 0;
 
     // Remembers the bar's track and tints the marker with `color`.
-    void initialize(engine::Ref<engine::RectTransform> parentRectTransform, engine::Color color);
+    void initialize(engine::Ref<engine::RectTransform> parent, engine::Color color);
     // Shows progress `pct`, clamped to 0..1: the marker stands that fraction along the track.
     void setPosition(float pct);
 

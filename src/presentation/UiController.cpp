@@ -268,7 +268,7 @@ engine::Routine UiController::fadeCanvas(engine::Ref<engine::CanvasGroup> canvas
     if (!show && canvasGroup) {
         canvasGroup->gameObject().setActive(false);
     }
-    std::erase_if(fades, [&](const Fade& fade) { return fade.panel == canvasGroup || !fade.panel; });
+    std::erase_if(fades, [&](const Fade& running) { return running.panel == canvasGroup || !running.panel; });
 }
 
 void UiController::showExitBox() {

@@ -4,8 +4,9 @@
 
 namespace lanes {
 
-CharacterModelTemplate::CharacterModelTemplate(std::string name, engine::Template<engine::GameObject> model)
-    : modelName(std::move(name)), model(std::move(model)) {}
+CharacterModelTemplate::CharacterModelTemplate(std::string name,
+                                               engine::Template<engine::GameObject> skinModel)
+    : modelName(std::move(name)), model(std::move(skinModel)) {}
 
 engine::GameObject& CharacterModelTemplate::instantiate(engine::Transform* parent) const {
     engine::GameObject& copy = engine::Instantiate(model, parent);

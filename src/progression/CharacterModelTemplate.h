@@ -16,7 +16,7 @@ namespace lanes {
 class CharacterModelTemplate {
 public:
     CharacterModelTemplate() = default;
-    CharacterModelTemplate(std::string name, engine::Template<engine::GameObject> model);
+    CharacterModelTemplate(std::string name, engine::Template<engine::GameObject> skinModel);
 
     // The key of the skin: the object name of every model this template builds.
     const std::string& name() const { return modelName; }

@@ -36,9 +36,9 @@ OnBoardingController::OnBoardingInfo OnBoardingController::startOnBoarding() {
         engine::Log::warning("The onboarding level list has no levels; the race is drawn normally");
         return {};
     }
-    const int started = PersistableStateController::Instance()->PersistableState().roundsStarted;
+    const int roundsStarted = PersistableStateController::Instance()->PersistableState().roundsStarted;
     const int levelCount = static_cast<int>(database->levels.size());
-    levelIndex = started % levelCount;
+    levelIndex = roundsStarted % levelCount;
     level = database->levels[static_cast<std::size_t>(levelIndex)];
     if (level.startLetters.empty() || level.categoryIds.empty()) {
         engine::Log::warning(fmt::format("Onboarding level {0} names no start letter or no "
@@ -49,7 +49,7 @@ OnBoardingController::OnBoardingInfo OnBoardingController::startOnBoarding() {
 
     OnBoardingInfo info;
     // Each full pass through the list moves every level on to its next start letter.
-    const auto pass = static_cast<std::size_t>(started / levelCount);
+    const auto pass = static_cast<std::size_t>(roundsStarted / levelCount);
     const char letter = level.startLetters[pass % level.startLetters.size()];
     info.startLetter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     info.categories = fetchCategories(level);

@@ -45,17 +45,17 @@ void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 } // namespace
 
-void Character::initialize(const CharacterModelTemplate& characterModelTemplate, int runningStyle,
-                           engine::Color playerColor, bool isUser, std::string playerName,
+void Character::initialize(const CharacterModelTemplate& characterModelTemplate, int style,
+                           engine::Color playerColor, bool userRacer, std::string playerName,
                            bool addIndicator) {
-    this->runningStyle = runningStyle;
+    runningStyle = style;
     setCharacterModel(characterModelTemplate);
     if (addIndicator && UiController::instance && UiController::instance->progressBar) {
-        positionIndicator = UiController::instance->progressBar->addPositionIndicator(playerColor, isUser);
+        positionIndicator = UiController::instance->progressBar->addPositionIndicator(playerColor, userRacer);
     }
-    this->isUser = isUser;
-    setActive(userIndicator, isUser);
-    if (isUser && CameraController::instance) {
+    isUser = userRacer;
+    setActive(userIndicator, userRacer);
+    if (userRacer && CameraController::instance) {
         CameraController::instance->parentToCharacter(transform());
     }
     if (nameText) {

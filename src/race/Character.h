@@ -69,8 +69,9 @@ public:
 
     // Sets the racer up: its skin, its marker on the progress bar (with `addIndicator`), the user
     // flag (the camera rides with the player) and its name in `playerColor`.
-    void initialize(const CharacterModelTemplate& characterModelTemplate, int runningStyle,
-                    engine::Color playerColor, bool isUser, std::string playerName, bool addIndicator = true);
+    void initialize(const CharacterModelTemplate& characterModelTemplate, int style,
+                    engine::Color playerColor, bool userRacer, std::string playerName,
+                    bool addIndicator = true);
     // Replaces the skin model with a new copy of `characterModelTemplate`.
     void setCharacterModel(const CharacterModelTemplate& characterModelTemplate);
     // Attaches a copy of the behaviour template as a child that drives this character; returns it.

@@ -117,7 +117,8 @@ engine::Transform& LevelBuilder::buildPlatform(int playerIndex, engine::Color co
 
     for (int k = 1; k <= categoryCount; ++k) {
         PlatformWall& wall = engine::Instantiate(platformWallTemplate, &root);
-        wall.transform().setPosition(root.position() + root.forward() * (wallDistance * step() * k));
+        wall.transform().setPosition(root.position() +
+                                     root.forward() * (wallDistance * step() * static_cast<float>(k)));
         wall.transform().setLocalRotation(engine::Rotation::identity());
         std::size_t index = static_cast<std::size_t>(k - 1);
         std::string word = index < words.size() ? words[index] : std::string();

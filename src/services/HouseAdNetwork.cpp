@@ -17,7 +17,7 @@ constexpr float COUNTDOWN_TOLERANCE = 1e-5f;
 
 HouseAdNetwork::HouseAdNetwork() : HouseAdNetwork(Settings{}) {}
 
-HouseAdNetwork::HouseAdNetwork(Settings settings) : settings(settings) {}
+HouseAdNetwork::HouseAdNetwork(Settings networkSettings) : settings(networkSettings) {}
 
 void HouseAdNetwork::load(Slot& slot) {
     if (!networkReachable || slot.requested) {

@@ -21,7 +21,7 @@ public:
     };
 
     HouseAdNetwork();
-    explicit HouseAdNetwork(Settings settings);
+    explicit HouseAdNetwork(Settings networkSettings);
 
     // Desktop house adverts are packaged with the game; a test may still simulate being offline.
     void setNetworkReachable(bool reachable) { networkReachable = reachable; }

@@ -13,8 +13,8 @@ public:
     Impression() = default;
     // The texts are given at construction so that the first enable, which comes at once for an
     // object that is already active, reports them.
-    Impression(std::string sort, std::string position)
-        : sort(std::move(sort)), position(std::move(position)) {}
+    Impression(std::string adSort, std::string placement)
+        : sort(std::move(adSort)), position(std::move(placement)) {}
 
     // Scene settings.
     std::string sort;

@@ -43,7 +43,7 @@ void NorvikManager::update() {
     fpsSeconds += elapsed;
     ++fpsFrames;
     if (fpsSeconds >= 1.0f) {
-        engine::Log::info(fmt::format("FPS: {0:.0f}", fpsFrames / fpsSeconds));
+        engine::Log::info(fmt::format("FPS: {0:.0f}", static_cast<float>(fpsFrames) / fpsSeconds));
         fpsSeconds = 0;
         fpsFrames = 0;
     }

@@ -103,7 +103,7 @@ template <class Record> void inRowOrder(std::vector<Record>& rows) {
 // is left mid-step (which would make "VACUUM;" fail) and the next use starts afresh.
 class StatementReset {
 public:
-    explicit StatementReset(SQLite::Statement& statement) : statement(statement) {}
+    explicit StatementReset(SQLite::Statement& used) : statement(used) {}
     ~StatementReset() { statement.tryReset(); }
     StatementReset(const StatementReset&) = delete;
     StatementReset& operator=(const StatementReset&) = delete;

@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Preferences, InputTypeFromPreferenceTest,
                                            StoredCase{"Keyboard", 0, InputType::Keyboard, 0},
                                            StoredCase{"LetterCircle", 1, InputType::LetterCircle, 1},
                                            StoredCase{"Unknown", 7, InputType::Keyboard, 0}),
-                         [](const ::testing::TestParamInfo<StoredCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<StoredCase>& testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 TEST_F(InputControllerTest, AnUnknownStoredWayIsReportedByItsNumber) {

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnimateCase{"initialValueBelowTheStart", 1, -0.5f, 1, 0.25f, {0}},
         // Uneven progress still closes exactly on the end.
         AnimateCase{"frameTimeNotDividingTheDuration", 1, 0, 1, 0.3f, {0.3f, 0.6f, 0.9f, 1, 1}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(TweenTest, aTimeScaleOfZeroFreezesARunningTween) {
     frame(0.25f);
@@ -217,42 +217,42 @@ INSTANTIATE_TEST_SUITE_P(
     Tweens, FamilyEnds,
     ::testing::Values(
         MemberCase{"localPosition",
-                   [](engine::Transform& t, float d) {
-                       return AnimationHelper::AnimateLocalPosition(d, t, {1, 2, 3}, {-4, 5, 6});
+                   [](engine::Transform& target, float d) {
+                       return AnimationHelper::AnimateLocalPosition(d, target, {1, 2, 3}, {-4, 5, 6});
                    },
-                   [](const engine::Transform& t) { return t.localPosition(); }, Vec3(-4, 5, 6)},
+                   [](const engine::Transform& target) { return target.localPosition(); }, Vec3(-4, 5, 6)},
         MemberCase{"globalPosition",
-                   [](engine::Transform& t, float d) {
-                       return AnimationHelper::AnimateGlobalPosition(d, t, {0, 0, 0}, {7, -1, 2});
+                   [](engine::Transform& target, float d) {
+                       return AnimationHelper::AnimateGlobalPosition(d, target, {0, 0, 0}, {7, -1, 2});
                    },
-                   [](const engine::Transform& t) { return t.position(); }, Vec3(7, -1, 2)},
+                   [](const engine::Transform& target) { return target.position(); }, Vec3(7, -1, 2)},
         MemberCase{"localScale",
-                   [](engine::Transform& t, float d) {
-                       return AnimationHelper::AnimateLocalScale(d, t, {1, 1, 1}, {0.5f, 2, 3});
+                   [](engine::Transform& target, float d) {
+                       return AnimationHelper::AnimateLocalScale(d, target, {1, 1, 1}, {0.5f, 2, 3});
                    },
-                   [](const engine::Transform& t) { return t.localScale(); }, Vec3(0.5f, 2, 3)},
+                   [](const engine::Transform& target) { return target.localScale(); }, Vec3(0.5f, 2, 3)},
         MemberCase{"localEulerAngles",
-                   [](engine::Transform& t, float d) {
-                       return AnimationHelper::AnimateLocalEulerAngles(d, t, {0, 0, 0}, {0, 0, 45});
+                   [](engine::Transform& target, float d) {
+                       return AnimationHelper::AnimateLocalEulerAngles(d, target, {0, 0, 0}, {0, 0, 45});
                    },
-                   [](const engine::Transform& t) { return t.localEulerAngles(); }, Vec3(0, 0, 45)},
+                   [](const engine::Transform& target) { return target.localEulerAngles(); }, Vec3(0, 0, 45)},
         MemberCase{"globalEulerAngles",
-                   [](engine::Transform& t, float d) {
-                       return AnimationHelper::AnimateGlobalEulerAngles(d, t, {0, 0, 0}, {0, 30, 0});
+                   [](engine::Transform& target, float d) {
+                       return AnimationHelper::AnimateGlobalEulerAngles(d, target, {0, 0, 0}, {0, 30, 0});
                    },
-                   [](const engine::Transform& t) { return t.eulerAngles(); }, Vec3(0, 30, 0)},
+                   [](const engine::Transform& target) { return target.eulerAngles(); }, Vec3(0, 30, 0)},
         MemberCase{"globalRotation",
-                   [](engine::Transform& t, float d) {
-                       return AnimationHelper::AnimateGlobalRotation(d, t, engine::Rotation::identity(),
+                   [](engine::Transform& target, float d) {
+                       return AnimationHelper::AnimateGlobalRotation(d, target, engine::Rotation::identity(),
                                                                      engine::Rotation::fromEuler({0, 60, 0}));
                    },
-                   [](const engine::Transform& t) { return t.eulerAngles(); }, Vec3(0, 60, 0)},
+                   [](const engine::Transform& target) { return target.eulerAngles(); }, Vec3(0, 60, 0)},
         MemberCase{"shake",
-                   [](engine::Transform& t, float d) {
-                       return AnimationHelper::ShakeLocalPosition(d, t, {3, 4, 5});
+                   [](engine::Transform& target, float d) {
+                       return AnimationHelper::ShakeLocalPosition(d, target, {3, 4, 5});
                    },
-                   [](const engine::Transform& t) { return t.localPosition(); }, Vec3(3, 4, 5)}),
-    [](const auto& info) { return info.param.name; });
+                   [](const engine::Transform& target) { return target.localPosition(); }, Vec3(3, 4, 5)}),
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(TweenTest, eulerAnglesBlendPerComponentWithoutTakingTheShortWayRound) {
     frame(0.25f);

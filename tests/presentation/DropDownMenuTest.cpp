@@ -108,7 +108,9 @@ void PrintTo(const Orientation& o, std::ostream* os) {
 INSTANTIATE_TEST_SUITE_P(Menu, DropDownMenuOrientation,
                          ::testing::Values(Orientation{true, {300, 200}, {300, 0}},
                                            Orientation{false, {200, 300}, {0, 300}}),
-                         [](const auto& info) { return info.param.openVertical ? "downwards" : "sideways"; });
+                         [](const auto& testInfo) {
+                             return testInfo.param.openVertical ? "downwards" : "sideways";
+                         });
 
 TEST_F(DropDownMenuTest, collapseMenuLeavesAClosedMenuClosed) {
     DropDownMenu& menu = makeMenu();
@@ -146,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, DropDownMenuPress,
                              PressCase{"onATaggedSwitch", {120, 480}, true},
                              PressCase{"onAnUntaggedButton", {270, 180}, false},
                              PressCase{"onNoInterfaceElement", {30, 30}, false}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(DropDownMenuTest, aMenuWiredWithoutAPanelReportsItAndStaysOff) {
     engine::LogCapture log;

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, OfferSkipVideoTest,
     ::testing::Values(VideoCase{"Success", {Video::SHOW, Video::CLOSE, Video::SUCCESS}, 1, 0},
                       VideoCase{"Cancel", {Video::SHOW, Video::CLOSE, Video::CANCEL}, 0, 1}),
-    [](const ::testing::TestParamInfo<VideoCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<VideoCase>& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
 } // namespace lanes::testing

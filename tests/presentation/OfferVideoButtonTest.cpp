@@ -61,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"Ad:impression:DiamondDouble", "Interstitial:impression:GetDiamond"}},
                       ImpressionCase{"Revive", {"Ad:impression:Revive"}}, ImpressionCase{"SkinUnlock", {}},
                       ImpressionCase{"Skipquestions", {}}, ImpressionCase{"Skin_", {}}),
-    [](const ::testing::TestParamInfo<ImpressionCase>& info) { return std::string(info.param.adEvent); });
+    [](const ::testing::TestParamInfo<ImpressionCase>& testInfo) {
+        return std::string(testInfo.param.adEvent);
+    });
 
 TEST_F(OfferVideoButtonTest, APressOnAButtonThatIsNotActiveAsksForNothing) {
     initialize("DiamondDouble");

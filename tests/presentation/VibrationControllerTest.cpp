@@ -20,7 +20,7 @@ public:
         int initialized = 0;
         int released = 0;
     };
-    RecordingHaptics(bool supported, Log& log) : supported(supported), log(log) {}
+    RecordingHaptics(bool hasHaptics, Log& journal) : supported(hasHaptics), log(journal) {}
     bool isSupported() const override { return supported; }
     void initialize() override { ++log.initialized; }
     void release() override { ++log.released; }

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ThemeCase{"Swamp", LevelTheme::SwampLevel, "Swamp Surface", 0.5f, 0.5f, 10, true},
                       ThemeCase{"Lava", LevelTheme::LavaLevel, "Lava Surface", 0, 0, 10, false},
                       ThemeCase{"Slime", LevelTheme::SlimeLevel, "Slime Surface", 0.5f, 0, 15, false}),
-    [](const ::testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ThemeCase>& testInfo) { return std::string(testInfo.param.name); });
 
 class ThemeSurfaceTest : public TrackFixture {
 protected:

@@ -81,14 +81,15 @@ TEST_P(TrackLayoutTest, LanesTilesWallsAndBoundsFollowTheThemeSpacing) {
 
     for (int lane = 0; lane < 5; ++lane) {
         SCOPED_TRACE(lane);
-        EXPECT_NEAR(lanes[lane]->position().x, lane * c.laneStep, EPS);
+        EXPECT_NEAR(lanes[lane]->position().x, static_cast<float>(lane) * c.laneStep, EPS);
 
         std::vector<PlatformElement*> tiles = tilesOf(*lanes[lane]);
         // The tiles up to the finish tile, and one end tile beyond it.
         ASSERT_EQ(tiles.size(), static_cast<std::size_t>(c.tilesToFinish + 1));
         for (int i = 0; i < c.tilesToFinish; ++i) {
-            EXPECT_NEAR(tiles[i]->transform().position().z, i * c.step, EPS) << "tile " << i;
-            EXPECT_NEAR(tiles[i]->transform().position().x, lane * c.laneStep, EPS);
+            EXPECT_NEAR(tiles[i]->transform().position().z, static_cast<float>(i) * c.step, EPS)
+                << "tile " << i;
+            EXPECT_NEAR(tiles[i]->transform().position().x, static_cast<float>(lane) * c.laneStep, EPS);
         }
         EXPECT_NEAR(tiles.back()->transform().position().z, c.levelLength + c.step, EPS);
         EXPECT_TRUE(isEndTile(*tiles.front()));
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"Swamp", LevelTheme::SwampLevel, 4, 2.5f, 2.5f, {25, 50, 75, 100}, 122.5f, 50, 10},
         LayoutCase{"Lava", LevelTheme::LavaLevel, 4, 2, 2, {20, 40, 60, 80}, 98, 50, 10},
         LayoutCase{"Slime", LevelTheme::SlimeLevel, 4, 2.5f, 2, {25, 50, 75, 100}, 122.5f, 50, 15}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LayoutCase>& testInfo) { return std::string(testInfo.param.name); });
 
 class TrackBuilderTest : public TrackFixture {};
 
@@ -253,11 +254,13 @@ TEST_P(TrackSurroundingsTest, PillarsStandEveryThreeUnitsAlongTheTrack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Themes, TrackSurroundingsTest,
-    ::testing::Values(SurroundingsCase{"FlyingPlatforms", LevelTheme::FlyingPlatforms, -30, 32, 42, 0},
-                      SurroundingsCase{"Swamp", LevelTheme::SwampLevel, -5, 7, 17, 15}),
-    [](const ::testing::TestParamInfo<SurroundingsCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Themes, TrackSurroundingsTest,
+                         ::testing::Values(SurroundingsCase{"FlyingPlatforms", LevelTheme::FlyingPlatforms,
+                                                            -30, 32, 42, 0},
+                                           SurroundingsCase{"Swamp", LevelTheme::SwampLevel, -5, 7, 17, 15}),
+                         [](const ::testing::TestParamInfo<SurroundingsCase>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
 
 TEST_F(TrackBuilderTest, NoPillarsWithoutATrack) {
     std::size_t before = container->children().size();
@@ -302,8 +305,8 @@ INSTANTIATE_TEST_SUITE_P(Themes, TrackFinishLineLayoutTest,
                          ::testing::Values(FinishCase{"FiveFlying", LevelTheme::FlyingPlatforms, 5, 10, 4},
                                            FinishCase{"FourFlying", LevelTheme::FlyingPlatforms, 4, 8, 3},
                                            FinishCase{"FiveSwamp", LevelTheme::SwampLevel, 5, 12.5f, 5}),
-                         [](const ::testing::TestParamInfo<FinishCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<FinishCase>& testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 TEST_F(TrackBuilderTest, ClearingRemovesTheTrackButKeepsTheCameraAndTheSpacing) {

@@ -29,7 +29,8 @@ protected:
     Character& racer(int lane, bool isUser = false) {
         engine::GameObject& body = engine::GameObject::create("Racer " + std::to_string(lane));
         body.setTag("Character");
-        body.transform().setPosition({lane * builder->laneStep(), 0, builder->levelLength - 6});
+        body.transform().setPosition(
+            {static_cast<float>(lane) * builder->laneStep(), 0, builder->levelLength - 6});
         auto& capsule = body.addComponent<engine::CapsuleCollider>();
         capsule.center = {0, 1, 0};
         capsule.radius = 0.4f;

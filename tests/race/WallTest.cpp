@@ -56,8 +56,8 @@ TEST_P(WallScreenTest, TheScreenStaysHiddenUntilTheRaceAndThenShowsTheInputInUse
 INSTANTIATE_TEST_SUITE_P(InputTypes, WallScreenTest,
                          ::testing::Values(ScreenCase{"Keyboard", InputType::Keyboard, true, false},
                                            ScreenCase{"LetterCircle", InputType::LetterCircle, false, true}),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ScreenCase>& testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 TEST_F(WallTest, ThePlayerReachingTheWallGetsTheKeyboardFocusAndOpponentsNever) {

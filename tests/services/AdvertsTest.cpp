@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"ClosedEarlyWithPanel", true, true, {SHOW, CLOSE, Video::CANCEL}, true, 0, 1, "AD/BREAK"},
         OutcomeCase{
             "ClosedEarlyWithoutPanel", true, true, {SHOW, CLOSE, Video::CANCEL}, false, 0, 1, nullptr}),
-    [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OutcomeCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Adverts, ShowAndCloseAloneLeadToNoAction) {
     for (Video status : {Video::SHOW, Video::CLOSE}) {

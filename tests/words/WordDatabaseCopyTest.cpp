@@ -135,7 +135,7 @@ TEST_P(DamagedCopyTest, IsKeptAsideWithAWarningAndReplacedFromThePackage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfDamage, DamagedCopyTest, ::testing::ValuesIn(DAMAGES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DamagedCopyTest, AGoodCopyIsLeftAsItIs) {
     const auto before = fs::last_write_time(copyPath());

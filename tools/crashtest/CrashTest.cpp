@@ -62,9 +62,9 @@ std::string readText(const fs::path& file) {
 
 class Campaign {
 public:
-    Campaign(const CrashTest::Options& options, std::ostream& progress)
-        : options(options), progress(progress), random(options.seed),
-          errorLog(options.dataDir.string() + ".stderr") {}
+    Campaign(const CrashTest::Options& campaignOptions, std::ostream& out)
+        : options(campaignOptions), progress(out), random(campaignOptions.seed),
+          errorLog(campaignOptions.dataDir.string() + ".stderr") {}
 
     CrashTest::Result run() {
         fs::create_directories(options.dataDir);

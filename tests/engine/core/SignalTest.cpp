@@ -1,5 +1,6 @@
 #include "engine/core/Signal.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -10,9 +11,9 @@ TEST(SignalTest, ListenersHearEveryEmitInTheOrderTheyConnected) {
     engine::Signal<int, const std::string&> finished;
     std::vector<std::string> heard;
     finished.connect(
-        [&](int place, const std::string& name) { heard.push_back("a" + std::to_string(place) + name); });
+        [&](int place, const std::string& name) { heard.push_back(fmt::format("a{}{}", place, name)); });
     finished.connect(
-        [&](int place, const std::string& name) { heard.push_back("b" + std::to_string(place) + name); });
+        [&](int place, const std::string& name) { heard.push_back(fmt::format("b{}{}", place, name)); });
     finished.emit(1, "You");
     finished.emit(2, "Mi");
     EXPECT_EQ(heard, (std::vector<std::string>{"a1You", "b1You", "a2Mi", "b2Mi"}));
