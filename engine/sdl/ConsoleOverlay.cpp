@@ -58,7 +58,8 @@ const ImVec4& colorOf(const ConsoleOverlay::Line& line) {
 
 } // namespace
 
-ConsoleOverlay::ConsoleOverlay(SDL_Window* window, void* glContext) : window(window), context(glContext) {
+ConsoleOverlay::ConsoleOverlay(SDL_Window* gameWindow, void* glContext)
+    : window(gameWindow), context(glContext) {
     logListener = Log::addListener([this](const LogEntry& entry) {
         if (running) {
             loggedDuringRun.push_back(entry.text);

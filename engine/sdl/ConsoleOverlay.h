@@ -35,7 +35,7 @@ public:
 
     // Draws into `window` through its OpenGL `context`; ImGui is set up when first opened. The log
     // is collected from now on, open or not.
-    ConsoleOverlay(SDL_Window* window, void* glContext);
+    ConsoleOverlay(SDL_Window* gameWindow, void* glContext);
     ~ConsoleOverlay();
     ConsoleOverlay(const ConsoleOverlay&) = delete;
     ConsoleOverlay& operator=(const ConsoleOverlay&) = delete;

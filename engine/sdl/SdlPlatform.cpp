@@ -34,7 +34,9 @@ const std::chrono::steady_clock::time_point PROCESS_START = std::chrono::steady_
 double processCpuSeconds() {
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(use.ru_utime) + seconds(use.ru_stime);
 }
 
@@ -279,9 +281,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const WindowSettings& settings, s
     return platform;
 }
 
-SdlPlatform::SdlPlatform(SDL_Window* window, void* context, bool vsync, int samples)
-    : window(window), context(context), vsyncOn(vsync), samples(samples), glRenderer(currentRendererName()),
-      renderer(std::make_unique<GlRenderer>()), overlay(std::make_unique<ConsoleOverlay>(window, context)),
+SdlPlatform::SdlPlatform(SDL_Window* openWindow, void* glContext, bool vsync, int multisamples)
+    : window(openWindow), context(glContext), vsyncOn(vsync), samples(multisamples),
+      glRenderer(currentRendererName()), renderer(std::make_unique<GlRenderer>()),
+      overlay(std::make_unique<ConsoleOverlay>(openWindow, glContext)),
       lastFrame(std::chrono::steady_clock::now()), nextFrameDue(lastFrame) {
     Screen::setSize(width(), height());
     // Typed text always reaches the game: a focused answer field reads it, everything else ignores it.

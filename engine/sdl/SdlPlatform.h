@@ -110,7 +110,7 @@ private:
         std::filesystem::path path;
     };
 
-    SdlPlatform(SDL_Window* window, void* context, bool vsync, int samples);
+    SdlPlatform(SDL_Window* openWindow, void* glContext, bool vsync, int multisamples);
     void paceFrame();
     void takeDueScreenshots(int w, int h);
     // True when the key is one the window handles itself (full screen).

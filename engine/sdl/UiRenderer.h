@@ -36,8 +36,8 @@ public:
 
     // The 3D texts that stand on canvases this frame, each with its root canvas (gathered once a
     // frame by the scene renderer); drawCanvas draws those of its canvas over the graphics.
-    void setCanvasTextMeshes(std::vector<std::pair<const Canvas*, const TextMesh*>> texts) {
-        canvasTexts = std::move(texts);
+    void setCanvasTextMeshes(std::vector<std::pair<const Canvas*, const TextMesh*>> onCanvases) {
+        canvasTexts = std::move(onCanvases);
     }
 
     // Screen pixels covered by one unit of the y axis of `toWorld` where its origin is seen.

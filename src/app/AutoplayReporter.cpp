@@ -58,7 +58,7 @@ const char* verdictText(AnswerVerdict verdict) {
 
 } // namespace
 
-AutoplayReporter::AutoplayReporter(std::ostream& out) : out(out) {}
+AutoplayReporter::AutoplayReporter(std::ostream& stream) : out(stream) {}
 
 void AutoplayReporter::observe() {
     if (pendingFramesLeft > 0 && --pendingFramesLeft == 0) {

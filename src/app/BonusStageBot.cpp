@@ -49,8 +49,8 @@ BonusStageProfile BonusStageProfile::forSkill(BotSkill skill) {
     return profile;
 }
 
-BonusStageBot::BonusStageBot(GameDriver& driver, BonusStageProfile profile, std::uint64_t seed)
-    : driver(driver), profile(profile), random(seed) {}
+BonusStageBot::BonusStageBot(GameDriver& gameDriver, BonusStageProfile botProfile, std::uint64_t seed)
+    : driver(gameDriver), profile(botProfile), random(seed) {}
 
 bool BonusStageBot::chance(float probability) {
     return std::uniform_real_distribution<float>(0, 1)(random) < probability;

@@ -29,7 +29,7 @@ struct BonusStageProfile {
 // runner heads for it, picking again once a cylinder is behind it.
 class BonusStageBot {
 public:
-    BonusStageBot(GameDriver& driver, BonusStageProfile profile, std::uint64_t seed);
+    BonusStageBot(GameDriver& gameDriver, BonusStageProfile botProfile, std::uint64_t seed);
 
     // Plays a stage that has started, until it ends; false when the game stopped first or no stage
     // is in progress.

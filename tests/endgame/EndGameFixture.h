@@ -73,7 +73,7 @@ protected:
 
     // Where the lanes' tiles end and the course begins.
     float courseStart() const {
-        return builder->levelLength + builder->step() * builder->platformsAfterFinish;
+        return builder->levelLength + builder->step() * static_cast<float>(builder->platformsAfterFinish);
     }
 
     std::vector<std::string> designEvents() const { return analytics->textsOf("gameanalytics"); }

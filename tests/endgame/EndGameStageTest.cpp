@@ -56,7 +56,8 @@ TEST_F(EndGameStageTest, TheStackHoldsOneLabelledBlockPerTypedLetterInTypingOrde
         EXPECT_FALSE(block.blockCollider->enabled()) << "blocks in the stack carry nothing";
     }
     const engine::Vec3 stack = controller->letterBlockStack()->transform().localPosition();
-    EXPECT_FLOAT_EQ(stack.z, builder->levelLength + builder->step() * (builder->platformsAfterFinish - 2));
+    EXPECT_FLOAT_EQ(stack.z, builder->levelLength +
+                                 builder->step() * static_cast<float>(builder->platformsAfterFinish - 2));
     EXPECT_EQ(controller->letterBlockStackStartPosition(),
               controller->letterBlockStack()->transform().position());
 }

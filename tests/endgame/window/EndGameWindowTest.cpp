@@ -185,8 +185,9 @@ TEST_F(EndGameWindowTest, TheStageShowsTheLetterBridgeAndLabelledCylinders) {
     for (const auto& cylinder : courseBuilder->endGameCylinders()) {
         const engine::Vec3 label =
             camera->worldToScreenPoint(cylinder->multiplierLabel->transform().position());
-        const bool inPicture = label.z > 0 && label.x > 10 && label.y > 10 && label.x < picture.width - 10 &&
-                               label.y < picture.height - 10;
+        const bool inPicture = label.z > 0 && label.x > 10 && label.y > 10 &&
+                               label.x < static_cast<float>(picture.width - 10) &&
+                               label.y < static_cast<float>(picture.height - 10);
         if (!inPicture) {
             continue;
         }
