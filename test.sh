@@ -22,10 +22,10 @@ if [[ "${LANES_SANITIZE:-1}" == "0" ]]; then
   exit 0
 fi
 # Debug keeps the asserts; the benchmarks are not run by the tests, so this build leaves them out.
-# The leak suppressions come with the tests (cmake/lsan.supp); these options add the checks of the
-# order of static initialisers and of stack memory used after its function returned, and stack
-# traces for undefined behaviour.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1}
+# The leak suppressions come with the tests (cmake/lsan.supp); these options add stack traces for
+# failed asserts and undefined behaviour, and check the order of static initialisers and stack
+# memory used after its function returned.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-handle_abort=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANES_SANITIZE=ON -DLANES_BUILD_BENCH=OFF
 cmake --build build-asan

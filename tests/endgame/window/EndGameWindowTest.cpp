@@ -173,8 +173,14 @@ TEST_F(EndGameWindowTest, TheStageShowsTheLetterBridgeAndLabelledCylinders) {
         // The letter stands on its plank: dark strokes just above the plank's top.
         const engine::Vec3 foot = camera->worldToScreenPoint(block->letterLabel->transform().position());
         bool ink = false;
-        for (int dy = 2; dy < 30 && !ink; ++dy) {
-            const engine::Color seen = picture.at(static_cast<int>(foot.x), static_cast<int>(foot.y) + dy);
+        const int x = static_cast<int>(foot.x);
+        // A letter outside the picture is not seen (reading there would run past the pixels).
+        for (int dy = 2; dy < 30 && !ink && foot.z > 0 && x >= 0 && x < picture.width; ++dy) {
+            const int y = static_cast<int>(foot.y) + dy;
+            if (y < 0 || y >= picture.height) {
+                continue;
+            }
+            const engine::Color seen = picture.at(x, y);
             ink = seen.r + seen.g + seen.b < 0.9f;
         }
         lettersSeen += ink ? 1 : 0;
