@@ -21,7 +21,7 @@ namespace {
 // the network talks to it through this, which goes quiet once the panel is gone.
 class PanelPresenter : public HouseAdPresenter {
 public:
-    explicit PanelPresenter(engine::Ref<HouseAdPanel> panel) : panel(std::move(panel)) {}
+    explicit PanelPresenter(engine::Ref<HouseAdPanel> shown) : panel(std::move(shown)) {}
     void advertStarted(AdvertKind kind, float lengthSeconds) override {
         if (panel) {
             panel->advertStarted(kind, lengthSeconds);

@@ -173,7 +173,6 @@ void UiController::bindVideoButtons() {
             });
     }
     if (doubleRewardButton) {
-        engine::Ref<UiController> self(this);
         doubleRewardButton->Initialize(
             AdsPlacements::DOUBLE_REWARD(),
             [self] {
@@ -184,7 +183,6 @@ void UiController::bindVideoButtons() {
             {}, nullptr, DOUBLE_REWARD_AD_EVENT, true);
     }
     if (reviveButton && reviveButton->watchVideoButton) {
-        engine::Ref<UiController> self(this);
         reviveButton->watchVideoButton->Initialize(
             AdsPlacements::NEXT_STAGE(),
             [self] {
