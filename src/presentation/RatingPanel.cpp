@@ -15,7 +15,7 @@ namespace {
 // ReviewView keeps its presenter for the life of the process; the panel lives for one scene.
 class PanelPresenter : public ReviewPanelPresenter {
 public:
-    explicit PanelPresenter(engine::Ref<RatingPanel> panel) : panel(std::move(panel)) {}
+    explicit PanelPresenter(engine::Ref<RatingPanel> shown) : panel(std::move(shown)) {}
     void show(std::function<void()> onRate, std::function<void()> onCancel) override {
         if (panel) {
             panel->show(std::move(onRate), std::move(onCancel));
