@@ -43,7 +43,7 @@ GameServer::GameServer(Settings serverSettings, Room::Services roomServices)
             enet_host_destroy(host);
             throw std::runtime_error("a room name is 1 to 16 letters, digits, '-' or '_'");
         }
-        openRoom(code, std::nullopt);
+        openRoom(code, std::nullopt).peopleToStart = settings.openRoomPeople;
     }
 }
 

@@ -32,6 +32,8 @@ public:
         std::size_t maxRooms = 512;
         // Opens a room of this name, without a host, that starts once everyone in it is ready.
         std::optional<std::string> openRoom;
+        // The people the open room waits for before its race can start.
+        int openRoomPeople = 1;
         // A peer silent for this long is gone (ENet's timeout bounds, milliseconds).
         std::uint32_t timeoutMinimumMillis = 5000;
         std::uint32_t timeoutMaximumMillis = 10000;

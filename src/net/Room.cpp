@@ -118,7 +118,7 @@ void Room::handle(int client, const Message& message) {
 }
 
 bool Room::everyoneReady() const {
-    return !members.empty() &&
+    return static_cast<int>(members.size()) >= std::max(1, peopleToStart) &&
            std::all_of(members.begin(), members.end(), [](const Member& member) { return member.ready; });
 }
 

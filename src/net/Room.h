@@ -41,6 +41,9 @@ public:
     // `host` is the client that opened the room, none for a room opened by the server.
     Room(std::string code, std::optional<int> host, Services services, std::uint64_t seed);
 
+    // A room without a host waits for this many people, all of them ready, before its race starts.
+    int peopleToStart = 1;
+
     const std::string& code() const { return roomCode; }
     // The reason a join is turned down, or none when `client` is now in the room under `name`
     // (cleaned as the single-player name is).

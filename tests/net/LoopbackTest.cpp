@@ -85,8 +85,9 @@ struct Loopback : ::testing::Test {
     void TearDown() override { engine::Log::setSink({}); }
 
     std::vector<std::string> warnings;
-    GameServer::Settings settings() const {
+    static GameServer::Settings settings(int openRoomPeople = 1) {
         GameServer::Settings made;
+        made.openRoomPeople = openRoomPeople;
         made.loopbackOnly = true;
         made.openRoom = "TEST";
         made.timeoutMinimumMillis = 300;
@@ -159,6 +160,7 @@ struct Loopback : ::testing::Test {
 } // namespace
 
 TEST_F(Loopback, BotClientsRaceToTheResultTheServerDecided) {
+    server = std::make_unique<GameServer>(settings(2), testServices());
     RemoteRaceBot& ann = addBot("Ann", 1);
     RemoteRaceBot& bob = addBot("Bob\n\x01", 2);
     std::vector<std::string> annLines;
@@ -285,6 +287,26 @@ TEST_F(Loopback, TheHostLeavingClosesTheRoomAndTellsTheOthers) {
     EXPECT_EQ(guest.all<RoomClosedMessage>().front().reason, RoomCloseReason::HostLeft);
     EXPECT_EQ(server->room(joined.code), nullptr);
     EXPECT_EQ(guest.net.status(), NetClient::Status::Connected);
+}
+
+TEST_F(Loopback, AnOpenRoomWaitsForItsPeopleAllReady) {
+    server = std::make_unique<GameServer>(settings(2), testServices());
+    TestClient& ann = joinTestRoom("Ann");
+    ann.net.send(SetReadyMessage{true});
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    EXPECT_FALSE(testRoom().racing()) << "one of the two people it waits for";
+    TestClient& bob = joinTestRoom("Bob");
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    EXPECT_FALSE(testRoom().racing()) << "Bob is not ready yet";
+    bob.net.send(SetReadyMessage{true});
+    runUntil([&] { return ann.got<RaceStartedMessage>() && bob.got<RaceStartedMessage>(); });
+    EXPECT_EQ(ann.all<RaceStartedMessage>().front().yourLane, 0);
+    EXPECT_EQ(bob.all<RaceStartedMessage>().front().yourLane, 1);
+    EXPECT_EQ(ann.all<RaceStartedMessage>().front().racers.size(), 5u);
 }
 
 TEST_F(Loopback, AFullRoomAndAnUnknownCodeAreRefused) {

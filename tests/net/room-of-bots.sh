@@ -6,7 +6,7 @@ set -euo pipefail
 server=$1 game=$2 dir=$3
 rm -rf "$dir" && mkdir -p "$dir"
 
-"$server" --port 0 --loopback --open-room FRIENDS --walls 1 --seed 3 --data-dir "$dir/server" \
+"$server" --port 0 --loopback --open-room FRIENDS --players 2 --walls 1 --seed 3 --data-dir "$dir/server" \
           --computer-wait-min 1 --computer-wait-max 2 > "$dir/server.log" 2>&1 &
 server_pid=$!
 trap 'kill "$server_pid" 2>/dev/null || true' EXIT

@@ -48,6 +48,9 @@ int main(int argc, char** argv) {
     app.add_option("--port", settings.port, "UDP port to listen on (0: any free port)");
     app.add_option("--open-room", openRoom,
                    "Open a room of this name that starts its race once everyone in it is ready");
+    app.add_option("--players", settings.openRoomPeople,
+                   "People the open room waits for, all ready, before its race starts")
+        ->check(CLI::Range(1, lanes::Room::MAX_PEOPLE));
     app.add_option("--data-dir", dataDir, "Where the server keeps its copy of the word database");
     app.add_option("--seed", seed, "Seed of the server's random stream (0: from the clock)");
     app.add_option("--walls", walls, "Walls (categories) per race")->check(CLI::Range(1, 8));
