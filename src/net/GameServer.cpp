@@ -35,7 +35,7 @@ GameServer::GameServer(Settings serverSettings, Room::Services roomServices)
     // so a peer cannot make the server hold large buffers.
     host->maximumPacketSize = MessageCodec::MAX_MESSAGE_BYTES;
     host->maximumWaitingData = 64 * MessageCodec::MAX_MESSAGE_BYTES;
-    host->duplicatePeers = 8;
+    host->duplicatePeers = settings.peersPerAddress;
     services.send = [this](int client, const Message& message) { send(client, message); };
     if (settings.openRoom) {
         const std::string code = RoomCode::normalize(*settings.openRoom);
@@ -86,6 +86,10 @@ void GameServer::tick(float seconds) {
             const int id = nextClientId++;
             event.peer->data = reinterpret_cast<void*>(static_cast<std::intptr_t>(id));
             enet_peer_timeout(event.peer, 0, settings.timeoutMinimumMillis, settings.timeoutMaximumMillis);
+            // ENet drops unreliable packets when a peer's round trips vary; snapshots are a few dozen
+            // bytes twenty times a second, so they are never held back that way.
+            enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                         ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
             clients.emplace(
                 id,
                 Client{id, event.peer, {}, RateLimit(settings.messagesPerSecond, settings.messageBurst), 0});
@@ -125,6 +129,7 @@ void GameServer::receive(ENetPeer* peer, const std::uint8_t* data, std::size_t s
         strike(client);
         return;
     }
+    ++handled;
     handle(client, *message);
 }
 

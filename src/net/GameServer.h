@@ -30,6 +30,8 @@ public:
         bool loopbackOnly = false;
         std::size_t maxClients = 1024;
         std::size_t maxRooms = 512;
+        // Connections from one address at most, so one machine cannot take every slot.
+        std::size_t peersPerAddress = 8;
         // Opens a room of this name, without a host, that starts once everyone in it is ready.
         std::optional<std::string> openRoom;
         // The people the open room waits for before its race can start.
@@ -63,6 +65,8 @@ public:
     const Room* room(const std::string& code) const;
     std::size_t roomCount() const { return rooms.size(); }
     std::size_t clientCount() const { return clients.size(); }
+    // Messages from clients handed to their rooms or handled so far.
+    std::size_t messagesHandled() const { return handled; }
 
 private:
     struct Client {
@@ -90,6 +94,7 @@ private:
     std::map<int, Client> clients;
     std::map<std::string, std::unique_ptr<Room>> rooms;
     std::uint64_t nextSeed;
+    std::size_t handled = 0;
 };
 
 } // namespace lanes

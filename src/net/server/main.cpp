@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
                    "Shortest wait of a computer racer at a wall, seconds");
     app.add_option("--computer-wait-max", computerWaitMax,
                    "Longest wait of a computer racer at a wall, seconds");
+    app.add_option("--peers-per-address", settings.peersPerAddress,
+                   "Connections one address may hold (load tests from one machine need more)");
     app.add_flag("--loopback", settings.loopbackOnly, "Listen on 127.0.0.1 only");
     CLI11_PARSE(app, argc, argv);
     if (!openRoom.empty()) {
