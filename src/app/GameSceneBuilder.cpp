@@ -35,6 +35,7 @@
 #include "src/game/CountdownController.h"
 #include "src/game/DebugController.h"
 #include "src/game/GameController.h"
+#include "src/game/RaceAnalytics.h"
 #include "src/game/RoundController.h"
 #include "src/input/InputController.h"
 #include "src/input/InputLetterCircle.h"
@@ -240,7 +241,9 @@ void buildTrack() {
     auto& builder = engine::GameObject::create("LevelBuilder").addComponent<LevelBuilder>();
     TrackPrefabs::setUp(builder, container.transform(), floor);
     engine::GameObject::create("ThemeController").addComponent<ThemeController>();
-    connectRace(engine::GameObject::create("RaceContext").addComponent<RaceContext>());
+    RaceContext& race = engine::GameObject::create("RaceContext").addComponent<RaceContext>();
+    connectRace(race);
+    RaceAnalytics::connect(race);
 }
 
 void buildServices() {

@@ -22,7 +22,6 @@
 #include "src/race/LevelBuilder.h"
 #include "src/race/PlatformWall.h"
 #include "src/race/RaceContext.h"
-#include "src/services/EventLogger.h"
 
 #include <fmt/format.h>
 #include <limits>
@@ -168,8 +167,6 @@ void Character::wallReached(PlatformWall& platformWall) {
 }
 
 void Character::playerReachedWall(PlatformWall& platformWall) {
-    EventLogger::logCustomEvent(
-        fmt::format("categoryShown:{0}:{1}", platformWall.category.Tag, platformWall.startLetter));
     if (CameraController::instance) {
         CameraController::instance->targetWall();
     }
@@ -195,14 +192,7 @@ void Character::wallCompleted() {
 }
 
 void Character::reportPlayerWallCompleted() {
-    const int roundNumber = RaceContext::roundNumber();
-    const int wallNumber = currentWall ? currentWall->wallNumber : 0;
-    EventLogger::logCustomEvent(fmt::format("wallCompleted:{0:02}:{1:02}", roundNumber, wallNumber));
     PersistableStateController* records = PersistableStateController::Instance();
-    if (records) {
-        EventLogger::logCustomEvent(
-            fmt::format("totalWallsCompleted:{0:05}", records->PersistableState().wallsCompleted));
-    }
     if (CameraController::instance) {
         CameraController::instance->returnToDefault();
     }

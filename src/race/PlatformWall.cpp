@@ -21,7 +21,6 @@
 #include "src/race/PlatformElement.h"
 #include "src/race/RaceContext.h"
 #include "src/race/RejectionReason.h"
-#include "src/services/EventLogger.h"
 #include "src/words/CategoryController.h"
 
 #include <algorithm>
@@ -221,7 +220,9 @@ void PlatformWall::showRejection(const std::string& reason) {
 void PlatformWall::acceptAnswer(const std::string& entry) {
     showRejection("");
     guessingCharacter->wallCompleted();
-    EventLogger::logCustomEvent(fmt::format("categoryCompleted:{0}:{1}", category.Tag, startLetter));
+    if (RaceContext::instance) {
+        RaceContext::instance->wallAnswered.emit(*this);
+    }
     if (InputController::instance) {
         InputController::instance->hideInput();
     }
@@ -237,8 +238,6 @@ void PlatformWall::acceptAnswer(const std::string& entry) {
 
 void PlatformWall::rejectAnswer(AnswerReason reason) {
     showRejection(RejectionReason::text(reason, startLetter, category.Title));
-    EventLogger::logCustomEvent(
-        fmt::format("answerRejected:{0}:{1}:{2}", RejectionReason::tag(reason), category.Tag, startLetter));
     if (SoundController::instance) {
         SoundController::instance->PlaySound(SoundController::instance->soundDatabase.wrongAnswer);
     }

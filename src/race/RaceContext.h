@@ -42,6 +42,8 @@ public:
     // an answer at a wall was checked, with the outcome and its reason (before the wall reacts);
     engine::Signal<Character&, PlatformWall&, const AnswerOutcome&> answerChecked;
     // a racer's wall opened (answered, skipped or waited out) as `wallNumber` (0: it stood at none);
+    // an accepted answer has just opened the player's `wall`;
+    engine::Signal<PlatformWall&> wallAnswered;
     engine::Signal<Character&, int> wallOpened;
     // a racer crossed the finish line in `position`.
     engine::Signal<Character&, int> racerFinished;

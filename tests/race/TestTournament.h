@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "src/game/RaceAnalytics.h"
 #include "src/race/AnswerCheck.h"
 #include "src/race/Character.h"
 #include "src/race/RaceContext.h"
@@ -13,7 +14,8 @@ namespace lanes::testing {
 
 // The game flow around a race as the race tests play it, answering the race's questions through a
 // RaceContext: the round being played with the places that advance from each round, the player's
-// character and the words it has had accepted. It keeps what the race reports up.
+// character and the words it has had accepted. It keeps what the race reports up; the race's
+// analytics listen to it as in the game.
 struct TestTournament {
     // How the player's finish was reported.
     struct Finish {
@@ -42,6 +44,8 @@ struct TestTournament {
         context.playerCharacter = [this] { return player; };
         context.wordsTyped = [this] { return wordsTyped; };
         context.categoryCount = [this] { return categoryCount; };
+        // The race's analytics listen as they do in the game.
+        RaceAnalytics::connect(context);
         context.playerFinished.connect([this](int position, bool advances) {
             playerFinish = {position, advances};
         });
