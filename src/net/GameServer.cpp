@@ -1,6 +1,7 @@
 #include "src/net/GameServer.h"
 
 #include "engine/core/Log.h"
+#include "src/net/LossyLink.h"
 #include "src/net/MessageCodec.h"
 #include "src/net/RoomCode.h"
 
@@ -49,6 +50,7 @@ GameServer::GameServer(Settings serverSettings, Room::Services roomServices)
 
 GameServer::~GameServer() {
     shutdown();
+    LossyLink::detach(host);
     enet_host_destroy(host);
 }
 
@@ -219,6 +221,10 @@ void GameServer::removeClosedRooms() {
             ++it;
         }
     }
+}
+
+void GameServer::simulateLoss(float share, std::uint64_t seed) {
+    LossyLink::attach(host, share, seed);
 }
 
 void GameServer::shutdown() {

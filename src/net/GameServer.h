@@ -58,6 +58,8 @@ public:
     std::uint16_t port() const;
     // Takes every packet that has arrived, lets `seconds` pass in every room, and sends what they say.
     void tick(float seconds);
+    // Drops `share` of the datagrams the server receives from now on (a lossy network in tests).
+    void simulateLoss(float share, std::uint64_t seed);
     // Closes every room (telling its members) and sends the last messages.
     void shutdown();
 

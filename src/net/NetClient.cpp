@@ -1,5 +1,6 @@
 #include "src/net/NetClient.h"
 
+#include "src/net/LossyLink.h"
 #include "src/net/MessageCodec.h"
 
 #include <enet/enet.h>
@@ -19,7 +20,12 @@ NetClient::~NetClient() {
     if (server != nullptr && state != Status::Lost) {
         enet_peer_reset(server);
     }
+    LossyLink::detach(host);
     enet_host_destroy(host);
+}
+
+void NetClient::simulateLoss(float share, std::uint64_t seed) {
+    LossyLink::attach(host, share, seed);
 }
 
 bool NetClient::connect(const std::string& hostName, std::uint16_t port, std::uint32_t timeoutMillis) {

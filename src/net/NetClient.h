@@ -38,6 +38,9 @@ public:
     // Leaves politely, waiting up to `waitMillis` for the server to hear it.
     void disconnect(std::uint32_t waitMillis = 200);
 
+    // Drops `share` of the datagrams the client receives from now on (a lossy network in tests).
+    void simulateLoss(float share, std::uint64_t seed);
+
     Status status() const { return state; }
     // Bytes received so far, ENet's own overhead included.
     std::uint64_t bytesReceived() const;

@@ -125,7 +125,9 @@ struct Loopback : ::testing::Test {
 
     // One frame of everyone; the short sleep lets the loopback deliver in real time.
     void frame() {
-        server->tick(FRAME);
+        if (server) {
+            server->tick(FRAME);
+        }
         for (auto& client : clients) {
             client->poll();
         }
@@ -185,6 +187,37 @@ TEST_F(Loopback, BotClientsRaceToTheResultTheServerDecided) {
         sawBob = sawBob || line.find("Bob (lane 2)") != std::string::npos;
     }
     EXPECT_TRUE(sawBob);
+}
+
+TEST_F(Loopback, OnALossyNetworkTheRaceFinishesInTheOrderTheServerDecided) {
+    server = std::make_unique<GameServer>(settings(3), testServices());
+    server->simulateLoss(0.05f, 11);
+    std::vector<RemoteRaceBot*> field{&addBot("Ann", 1), &addBot("Bob", 2), &addBot("Cy", 3)};
+    for (std::size_t i = 0; i < botLines.size(); ++i) {
+        botLines[i]->simulateLoss(0.05f, 100 + i);
+    }
+    runUntil([&] {
+        return std::all_of(field.begin(), field.end(), [](const RemoteRaceBot* bot) {
+            return bot->state() == RemoteRaceBot::State::Finished;
+        });
+    });
+    const std::vector<int>& decided = testRoom().lastResult();
+    ASSERT_EQ(decided.size(), 5u);
+    for (const RemoteRaceBot* bot : field) {
+        ASSERT_EQ(bot->state(), RemoteRaceBot::State::Finished);
+        EXPECT_EQ(bot->result(), std::vector<std::uint8_t>(decided.begin(), decided.end()));
+    }
+}
+
+TEST_F(Loopback, AServerThatShutsDownMidRaceTellsItsClients) {
+    RemoteRaceBot& ann = addBot("Ann", 1);
+    std::vector<std::string> lines;
+    ann.onLine = [&](const std::string& line) { lines.push_back(line); };
+    runUntil([&] { return ann.state() == RemoteRaceBot::State::Racing; });
+    server.reset();
+    runUntil([&] { return ann.state() == RemoteRaceBot::State::Failed; }, 600);
+    EXPECT_EQ(ann.exitCode(), 3);
+    EXPECT_EQ(lines.back(), "The room closed: the server shut down; back to the start screen");
 }
 
 TEST_F(Loopback, ARejectedAnswerKeepsTheWallShutAndANearMissIsCorrected) {
