@@ -8,6 +8,7 @@
 #include "src/presentation/ReviveButton.h"
 #include "src/presentation/UiController.h"
 #include "src/progression/OnBoardingController.h"
+#include "src/progression/PersistableStateController.h"
 #include "src/progression/RecordValues.h"
 #include "src/race/CameraController.h"
 #include "src/race/Character.h"
@@ -214,6 +215,14 @@ void GameController::continueButtonPressed(bool skipGiveDiamonds, bool doubleRew
             self->continueButtonPressedEnd();
         }
     };
+    if (!doubleReward) {
+        // The claim button promises skip boosters with its diamonds ("+2x").
+        if (PersistableStateController* store = PersistableStateController::Instance()) {
+            RecordValues::add(store->PersistableState().skipBoostersAmount,
+                              DOUBLE_REWARD_SKIP_BOOSTER_AMOUNT);
+            store->Save();
+        }
+    }
     UiController& ui = *UiController::instance;
     if (RoundController::instance->isLastRound()) {
         ui.claimDiamondsFromWinScreen(continuation, doubleReward);

@@ -100,8 +100,10 @@ TEST_F(BonusStageTest, AnAdvancingFinishLaysTheTypedLettersAsABridgeAndKeepsTheR
     steerStage(BotSkill::Expert, 3);
     const std::u32string laid = lettersOf(stage().laidBlocks());
     EXPECT_EQ(laid, typed.substr(0, laid.size())) << "laid in typing order";
-    if (stage().letterBlocks().empty()) {
-        EXPECT_TRUE(stage().isJumping()) << "the last jump follows the last block";
+    if (stage().letterBlocks().empty() && !stage().isJumping()) {
+        // Without a last jump, only a cylinder walked onto off the last block ends a stage whose
+        // blocks ran out.
+        EXPECT_NE(game().endGameOutcome.cylinder.get(), nullptr) << "the last jump follows the last block";
     }
     EXPECT_EQ(game().gameState, GameState::GameOver);
     EXPECT_TRUE(sent("roundCompleted:00001"));

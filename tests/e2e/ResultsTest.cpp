@@ -164,6 +164,27 @@ TEST_F(ResultsTest, TheDoubleRewardByVideoPaysThreeTimesTheCardsRewardOnceAndSav
     EXPECT_EQ(record().diamonds, 3 * reward);
 }
 
+TEST_F(ResultsTest, TheClaimGivesTheSkipBoostersItsButtonShowsAndTheVideoRewardGivesNone) {
+    boot();
+    startRace();
+    playRace(false);
+    reachResults();
+    EXPECT_EQ(UiController::instance->skipBoostersOnClaimButtonText->text,
+              "+" + std::to_string(DOUBLE_REWARD_SKIP_BOOSTER_AMOUNT) + "x");
+    click("ClaimButton");
+    reachNextRace();
+    EXPECT_EQ(record().skipBoostersAmount, DOUBLE_REWARD_SKIP_BOOSTER_AMOUNT);
+    PersistableStateController::Create();
+    EXPECT_EQ(record().skipBoostersAmount, DOUBLE_REWARD_SKIP_BOOSTER_AMOUNT) << "saved";
+
+    playRace(false);
+    reachResults();
+    click("DoubleRewardButton");
+    reachNextRace();
+    EXPECT_EQ(record().skipBoostersAmount, DOUBLE_REWARD_SKIP_BOOSTER_AMOUNT)
+        << "the video's button promises diamonds only";
+}
+
 TEST_F(ResultsTest, ADoubleClickOnClaimMakesOneTransitionAndPaysOnce) {
     boot();
     startRace();

@@ -275,4 +275,22 @@ TEST_F(EndGameFixture, GroundSwitchedOffUnderTheRunnerCountsAsMissingAtTheNextSt
 }
 
 } // namespace
+
+TEST_F(EndGameStageTest, WalkingOntoACylinderOffTheLastBlockEndsTheStageThereWithoutAJump) {
+    startStage({"Fig"});
+    EndGameCylinder& first = putCylinderAhead(0);
+    // Its edge just past the third block: the runner steps from the bridge onto the cylinder.
+    engine::Vec3 place = first.transform().localPosition();
+    place.z = courseStart() + 1.2f + data.cylinderRadius;
+    first.transform().setLocalPosition(place);
+    ASSERT_TRUE(runUntil([&] { return stageEnded(); }, 12));
+    EXPECT_EQ(controller->laidBlocks().size(), 3u);
+    EXPECT_TRUE(controller->letterBlocks().empty());
+    EXPECT_FALSE(controller->isJumping()) << "there was ground under the feet until the cylinder";
+    EXPECT_EQ(triggers(*player, "Jump"), 0);
+    EXPECT_EQ(outcome->multiplier(), 2);
+    EXPECT_EQ(countOf("platformReached:x02"), 1);
+    EXPECT_EQ(player->transform().position(), first.transform().position());
+}
+
 } // namespace lanes::testing
