@@ -39,11 +39,18 @@ rm -f "$disk"/filler-*
 check_after
 
 # 2. Filling while the race runs: said plainly whenever a save finds no room, once a series.
-"$game" --headless --autoplay --seed 2 --data-dir "$data" >/dev/null 2>"$scratch/full-race.log" &
-sleep 0.05
+# The disk fills at a point of the game, not of the clock: once the player's racer has opened its
+# first wall, the game is held (SIGSTOP) while the filler takes the last free block, then goes on.
+"$game" --headless --autoplay --seed 2 --data-dir "$data" >"$scratch/full-race.out" 2>"$scratch/full-race.log" &
+pid=$!
+while kill -0 "$pid" 2>/dev/null && ! grep -aq "You .* opened wall 1" "$scratch/full-race.out"; do sleep 0.005; done
+kill -STOP "$pid" 2>/dev/null || true
+grep -aq "You .* opened wall 1" "$scratch/full-race.out" || { echo "the race did not reach its first wall"; exit 1; }
 fill race
-wait $! || true
-cat "$scratch/full-race.log" | grep -a "disk is full" | head -3
+kill -CONT "$pid" 2>/dev/null || true
+wait "$pid" || true
+# The first lines that said so (grep stops by itself: no reader that closes the pipe early).
+grep -a -m 3 "disk is full" "$scratch/full-race.log" || true
 if grep -aq "could not\|Could not write\|cannot be opened" "$scratch/full-race.log"; then
   grep -aq "The disk is full" "$scratch/full-race.log" || { echo "a failed save not said plainly:"; cat "$scratch/full-race.log"; exit 1; }
 fi
