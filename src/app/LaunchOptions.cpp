@@ -161,7 +161,8 @@ ParsedLaunch parseLaunchOptions(int argc, char** argv) {
     try {
         app.parse(argc, argv);
         if (options.join && (!options.headless || !options.autoplay || options.room.empty())) {
-            throw CLI::ValidationError("--join", "joining a room needs --headless --autoplay and --room CODE");
+            throw CLI::ValidationError("--join",
+                                       "joining a room needs --headless --autoplay and --room CODE");
         }
         options.skill = skills.at(CLI::detail::to_lower(skillName));
         for (const std::string& shot : shots) {

@@ -48,18 +48,20 @@ TEST_P(RefusedOptionTest, EndsTheRunWithAReadableMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, RefusedOptionTest,
-    ::testing::Values(Refused{{"--data-dir", ""}, "folder name is empty"},
-                      Refused{{"--seed", "-1"},
-                              "\"-1\" is not a whole number from 0 to 18446744073709551615"},
-                      Refused{{"--seed", "18446744073709551616"}, "is not a whole number"},
-                      Refused{{"--seed", ""}, "\"\" is not a whole number"},
-                      Refused{{"--seed", "12abc"}, "is not a whole number"},
-                      Refused{{"--frames", "0"}, "\"0\" is not a whole number from 1 to 9223372036854775807"},
-                      Refused{{"--frames", "-5"}, "is not a whole number from 1"},
-                      Refused{{"--frames", "99999999999999999999999"}, "is not a whole number from 1"},
-                      Refused{{"--frames", "1e3"}, "is not a whole number"},
-                      Refused{{"--remote-config", "/dev/zero"}, "not a readable regular file"},
-                      Refused{{"--remote-config", "/tmp"}, "not a readable regular file"}));
+    ::testing::Values(
+        Refused{{"--data-dir", ""}, "folder name is empty"},
+        Refused{{"--seed", "-1"}, "\"-1\" is not a whole number from 0 to 18446744073709551615"},
+        Refused{{"--seed", "18446744073709551616"}, "is not a whole number"},
+        Refused{{"--seed", ""}, "\"\" is not a whole number"},
+        Refused{{"--seed", "12abc"}, "is not a whole number"},
+        Refused{{"--frames", "0"}, "\"0\" is not a whole number from 1 to 9223372036854775807"},
+        Refused{{"--frames", "-5"}, "is not a whole number from 1"},
+        Refused{{"--frames", "99999999999999999999999"}, "is not a whole number from 1"},
+        Refused{{"--frames", "1e3"}, "is not a whole number"},
+        Refused{{"--remote-config", "/dev/zero"}, "not a readable regular file"},
+        Refused{{"--remote-config", "/tmp"}, "not a readable regular file"},
+        Refused{{"--join", "localhost:7777", "--room", "FRIENDS"}, "needs --headless --autoplay"},
+        Refused{{"--headless", "--autoplay", "--join", "localhost:7777"}, "--room CODE"}));
 
 TEST(LaunchOptionsTest, TheLargestSeedAndFrameCountAreTakenExactly) {
     const Parsed parsed = parse({"--seed", "18446744073709551615", "--frames", "9223372036854775807"});
