@@ -226,8 +226,8 @@ TEST_F(OpponentTest, TheOpponentBehavioursFileBuildsTheRequiredStickyAndFourRand
     AI& required = database->requiredAi->instantiate(nullptr);
     auto* sticky = dynamic_cast<AISticky*>(&required);
     ASSERT_NE(sticky, nullptr);
-    EXPECT_EQ(sticky->minWaitTime, 8);
-    EXPECT_EQ(sticky->maxWaitTime, 15);
+    EXPECT_EQ(sticky->minWaitTime, 5);
+    EXPECT_EQ(sticky->maxWaitTime, 11);
     EXPECT_FLOAT_EQ(sticky->stickiness, 0.2f);
     EXPECT_EQ(database->ais.size(), 4u);
     // A race of five racers has enough distinct behaviours for its four opponents.
