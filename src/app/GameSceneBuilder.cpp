@@ -34,6 +34,7 @@
 #include "src/endgame/EndGameOnBoarding.h"
 #include "src/game/CountdownController.h"
 #include "src/game/DebugController.h"
+#include "src/game/GameAnalytics.h"
 #include "src/game/GameController.h"
 #include "src/game/RaceAnalytics.h"
 #include "src/game/RoundController.h"
@@ -391,6 +392,7 @@ void buildEndGame(const Config& config) {
 
 void buildGameController(const Config& config) {
     auto& game = engine::GameObject::create("GameController").addComponent<GameController>();
+    GameAnalytics::connect(game.events);
     game.characterTemplate = CharacterPrefab::characterTemplate();
     game.characterDatabase = config.skins;
     game.aiDatabase = config.opponents;

@@ -9,10 +9,7 @@
 #include "src/progression/LeagueInfo.h"
 #include "src/progression/Ordinal.h"
 #include "src/progression/StartCanvas.h"
-#include "src/services/AdjustEvents.h"
-#include "src/services/NorvikAnalyticsManager.h"
 #include "src/services/NorvikUtils.h"
-#include "src/services/ServicesConfig.h"
 #include "src/services/StaticOnlineParams.h"
 
 #include <algorithm>
@@ -141,10 +138,7 @@ void GameController::start() {
     }
     setStartCharacterInCharacterSelect();
 
-    auto& analytics = NorvikAnalyticsManager::Instance();
-    analytics.AppFunShow("MainPage", levelText());
-    analytics.AdjustLogEventToken(ServicesConfig::current().adjustEventToken(AdjustEvents::FIRST_START),
-                                  true);
+    events.startScreenShown.emit();
 }
 
 const LeagueInfo& GameController::currentLeague() const {

@@ -11,8 +11,6 @@
 #include "src/progression/RecordValues.h"
 #include "src/race/Character.h"
 #include "src/race/LevelBuilder.h"
-#include "src/services/EventLogger.h"
-#include "src/services/NorvikAnalyticsManager.h"
 #include "src/services/NorvikUtils.h"
 #include "src/words/CategoryController.h"
 
@@ -84,7 +82,6 @@ engine::Routine GameController::countToGo() {
 }
 
 void GameController::startGame() {
-    auto& analytics = NorvikAnalyticsManager::Instance();
     const int round = currentRoundNumber();
     OnBoardingController* onBoarding = OnBoardingController::instance.get();
     if (onBoarding && onBoarding->shouldUseOnBoarding()) {
@@ -93,17 +90,11 @@ void GameController::startGame() {
     if (round >= 2) {
         logEndFlow("5_NewRoundStart");
     }
-    logEvent(fmt::format("roundStarted:{0:05}", round));
-    analytics.DesignEvent("Stage", "Start", levelText());
-    if (round == 1) {
-        analytics.DesignEvent("Stage", "Start", fmt::format("Tour_{0}", currentLeagueIndex));
-    }
-    EventLogger::LogLevelStarted(record().roundsCompleted);
+    events.raceStarted.emit({round, currentLeagueIndex});
     NorvikUtils::roundSuccess = false;
 
     gameState = GameState::GameStarted;
     LevelBuilder::instance->showAllWallText();
-    analytics.DesignEvent("Interstitial", "impression", "BackHome");
     UiController::instance->showRaceDisplay(static_cast<int>(categories.size()));
     for (const auto& racer : characters) {
         if (racer) {

@@ -11,7 +11,6 @@
 #include "src/race/Character.h"
 #include "src/race/PlatformWall.h"
 #include "src/services/NorvikAdManager.h"
-#include "src/services/NorvikAnalyticsManager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,19 +37,8 @@ bool GameController::playerStandsAtWall() const {
 }
 
 void GameController::quitRound() {
-    auto& analytics = NorvikAnalyticsManager::Instance();
-    const int round = currentRoundNumber();
-    analytics.DesignEvent("Stage", "Quit", levelText());
-    logEvent(fmt::format("levelQuit:{0:05}", record().roundsCompleted));
-    logEvent(fmt::format("roundQuit:{0:05}", round));
     const bool atWall = playerStandsAtWall();
-    if (atWall) {
-        const PlatformWall& wall = *playerCharacter->currentWall;
-        logEvent(fmt::format("categoryQuit:{0}:{1}", wall.category.Tag, wall.startLetter));
-        logEvent(fmt::format("wallQuit:{0:02}:{1:02}", round, wall.wallNumber));
-    }
-    analytics.DesignEvent("Ad", "click", "BackHome");
-    analytics.AdEvent("BackHomeButton", "", "BackHomeInterstitial", "Interstitial");
+    events.roundQuit.emit({currentRoundNumber(), atWall ? playerCharacter->currentWall.get() : nullptr});
     if (atWall) {
         playerCharacter->currentWall->destroyWall();
     }

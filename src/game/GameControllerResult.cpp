@@ -12,9 +12,7 @@
 #include "src/progression/RecordValues.h"
 #include "src/race/CameraController.h"
 #include "src/race/Character.h"
-#include "src/services/EventLogger.h"
 #include "src/services/NorvikAdManager.h"
-#include "src/services/NorvikAnalyticsManager.h"
 #include "src/services/NorvikUtils.h"
 #include "src/services/ReviewView.h"
 
@@ -36,8 +34,6 @@ namespace {
 
 constexpr float END_SCREEN_DELAY_SECONDS = 0.5f;
 constexpr int ROUNDS_BEFORE_REVIEW = 4;
-// The round whose win counts as a tournament pass for the league analytics.
-constexpr int TOURNAMENT_PASS_ROUND = 10;
 
 } // namespace
 
@@ -95,13 +91,8 @@ void GameController::gameOver() {
 }
 
 void GameController::recordElimination(int position) {
-    auto& analytics = NorvikAnalyticsManager::Instance();
-    const std::string level = levelText();
     logEvent(fmt::format("roundFailed:{0:05}", currentRoundNumber()));
-    events.roundResult.emit({currentRoundNumber(), position, false});
-    analytics.DesignEvent("Stage", "Failed", level);
-    analytics.AppOperation("PlayGame", "", "Fail", "", level);
-    EventLogger::LogLevelFailed(record().roundsCompleted);
+    events.roundResult.emit({currentRoundNumber(), position, false, currentLeagueIndex});
     NorvikUtils::roundSuccess = false;
 
     UiController::instance->showRoundResult(UiController::RoundOutcome::Eliminated, position);
@@ -109,21 +100,13 @@ void GameController::recordElimination(int position) {
 }
 
 void GameController::recordAdvance() {
-    auto& analytics = NorvikAnalyticsManager::Instance();
     const int round = currentRoundNumber();
     OnBoardingController* onBoarding = OnBoardingController::instance.get();
     if (onBoarding && onBoarding->shouldUseOnBoarding()) {
         logEvent(fmt::format("onboardingLevelCompleted:{0:05}:{1}", onBoarding->levelIndex, startLetter));
     }
     logEvent(fmt::format("roundCompleted:{0:05}", round));
-    events.roundResult.emit({round, endPosition, true});
-    const std::string level = levelText();
-    analytics.DesignEvent("Stage", "Pass", level);
-    analytics.AppOperation("PlayGame", "", "Success", "", level);
-    if (round == TOURNAMENT_PASS_ROUND) {
-        analytics.DesignEvent("Stage", "Pass", fmt::format("Tour_{0}", currentLeagueIndex));
-    }
-    EventLogger::LogLevelCompleted(record().roundsCompleted);
+    events.roundResult.emit({round, endPosition, true, currentLeagueIndex});
     NorvikUtils::roundSuccess = true;
     RecordValues::increment(record().roundsCompleted);
     saveRecord();
@@ -173,14 +156,7 @@ void GameController::continueButton_pressed() {
         return;
     }
     continuePressed = true;
-    auto& analytics = NorvikAnalyticsManager::Instance();
-    if (NorvikUtils::roundSuccess) {
-        analytics.DesignEvent("Ad", "click", "GetDiamond");
-        analytics.AdEvent("GetDiamondButton", "", "GetDiamondInterstitial", "Interstitial");
-    } else {
-        analytics.DesignEvent("Ad", "click", "Continue");
-        analytics.AdEvent("ContinueButton", "", "ContinueInterstitial", "Interstitial");
-    }
+    events.continuePressed.emit(NorvikUtils::roundSuccess);
     engine::Ref<GameController> self(this);
     NorvikAdManager::Instance().ShowInterstitial(
         [self](NorvikIntersitialStatus status) {

@@ -16,7 +16,6 @@
 #include "src/race/Character.h"
 #include "src/race/LevelBuilder.h"
 #include "src/race/ThemeController.h"
-#include "src/services/NorvikAnalyticsManager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -108,10 +107,7 @@ bool GameController::shouldSpawnOnSamePlane() const {
 }
 
 void GameController::startButtonPressed() {
-    auto& analytics = NorvikAnalyticsManager::Instance();
-    analytics.DesignEvent("Basic", "click", "start");
-    analytics.AppFunClick("Start", "MainPage");
-    analytics.AppOperation("PlayGame", "MainPage", "enter", "", levelText());
+    events.startPressed.emit();
     if (isOnHighestUnlockedLeague()) {
         record().hasNotificationOnStart = false;
         saveRecord();

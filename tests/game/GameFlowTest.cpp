@@ -314,6 +314,36 @@ TEST_F(GameFlowTest, TheBestPositionIsLoweredOnlyInTheHighestUnlockedLeague) {
     EXPECT_LT(record().bestPosition, 985);
 }
 
+// The analytics of a quit and of an elimination, in the order the backends expect them.
+TEST_F(GameFlowTest, AQuitAndAnEliminationSendTheirAnalyticsInOrder) {
+    adverts->setInterstitialReady(true);
+    adverts->setInterstitialScript({NorvikIntersitialStatus::SHOW});
+    bootGameScene();
+    rounds().currentRoundNumber = 1;
+    game().prepareGame(5);
+    PlatformWall& wall = standAtFirstWall();
+    const std::string quitAt = fmt::format("categoryQuit:{0}:{1}", wall.category.Tag, game().startLetter);
+    std::size_t before = customEvents().size();
+    game().quitRound();
+    std::vector<std::string> texts = customEvents();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end()),
+              (std::vector<std::string>{"Stage:Quit:Level_00000", "levelQuit:00000", "roundQuit:00001",
+                                        quitAt, "wallQuit:01:01", "Ad:click:BackHome"}));
+
+    adverts->reportInterstitialNow(NorvikIntersitialStatus::CLOSE);
+    LevelBuilder::instance->clearLevel();
+    game().prepareGame(5);
+    game().setEndPosition(5);
+    before = customEvents().size();
+    game().gameOver();
+    texts = customEvents();
+    const std::vector<std::string> sentOnFailure(texts.begin() + static_cast<std::ptrdiff_t>(before),
+                                                 texts.end());
+    ASSERT_GE(sentOnFailure.size(), 2U);
+    EXPECT_EQ(sentOnFailure[0], "roundFailed:00001");
+    EXPECT_EQ(sentOnFailure[1], "Stage:Failed:Level_00000");
+}
+
 TEST_F(GameFlowTest, QuittingAtAWallReportsItRemovesTheWallAndFreezesUntilTheAdvertCloses) {
     adverts->setInterstitialReady(true);
     adverts->setInterstitialScript({NorvikIntersitialStatus::SHOW});
