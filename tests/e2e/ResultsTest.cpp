@@ -18,6 +18,7 @@
 #include "src/services/WatchVideoButton.h"
 #include "tests/e2e/HeadlessGame.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace lanes::testing {
@@ -170,7 +171,7 @@ TEST_F(ResultsTest, TheClaimGivesTheSkipBoostersItsButtonShowsAndTheVideoRewardG
     playRace(false);
     reachResults();
     EXPECT_EQ(UiController::instance->skipBoostersOnClaimButtonText->text,
-              "+" + std::to_string(DOUBLE_REWARD_SKIP_BOOSTER_AMOUNT) + "x");
+              fmt::format("+{}x", DOUBLE_REWARD_SKIP_BOOSTER_AMOUNT));
     click("ClaimButton");
     reachNextRace();
     EXPECT_EQ(record().skipBoostersAmount, DOUBLE_REWARD_SKIP_BOOSTER_AMOUNT);
