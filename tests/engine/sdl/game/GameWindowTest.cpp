@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -189,10 +190,14 @@ TEST(GameWindow, AtAWallTheCategoryTheAnswerWithItsCaretAndARejectionReasonShow)
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("letterlanes-window-wall-" + std::to_string(getpid()));
     // With this seed the built-in player reaches the first wall about 22 s after boot, types a
-    // word of another category that the wall turns down, then a right one. Several moments are
-    // taken, so that a machine a little faster or slower still has one of each.
-    const std::vector<std::string> moments{"25.5", "26", "26.5", "27", "27.5"};
-    std::string options = "--autoplay --seed 1 --frames 1900";
+    // word of another category that the wall turns down, then a right one. A picture every quarter
+    // of a second from 23 s to 31 s, so that a machine a little faster or slower, whose frames
+    // fall at other moments, still has the wall, the reason and the caret among them.
+    std::vector<std::string> moments;
+    for (int quarter = 23 * 4; quarter <= 31 * 4; ++quarter) {
+        moments.push_back(fmt::format("{0:.2f}", quarter / 4.0));
+    }
+    std::string options = "--autoplay --seed 1 --frames 2000";
     for (const std::string& moment : moments) {
         options += " --screenshot " + moment + ":" + (folder / (moment + ".png")).string();
     }
