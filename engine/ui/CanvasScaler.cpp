@@ -14,6 +14,9 @@ float CanvasScaler::computeScaleFactor(Vec2 screenSize) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) {
         return 1;
     }
+    if (screenMatchMode == ScreenMatchMode::Expand) {
+        return std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y);
+    }
     float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     float logWidth = std::log2(screenSize.x / referenceResolution.x);
     float logHeight = std::log2(screenSize.y / referenceResolution.y);

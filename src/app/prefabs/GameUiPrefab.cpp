@@ -23,6 +23,7 @@
 #include "src/services/Spinner.h"
 #include "src/services/WatchVideoButton.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -157,6 +158,14 @@ DiamondAnimator& buildDiamondAnimator(engine::Transform& parent, const GameUiPre
     animator.moveUpCurve = looks.diamondMoveUpCurve;
     animator.scaleCurve = looks.diamondScaleCurve;
     return animator;
+}
+
+// A text that changes with the race (a word, a praise, a name) shrinks down to `smallest` to stay
+// inside its box, one line running no wider than the box.
+void shrinkToFit(engine::Text& text, int smallest) {
+    text.resizeTextForBestFit = true;
+    text.resizeTextMaxSize = text.fontSize;
+    text.resizeTextMinSize = std::min(smallest, text.fontSize);
 }
 
 void buildExitBox(UiController& ui, engine::Transform& parent) {
@@ -332,6 +341,7 @@ GameUiPrefab::Parts GameUiPrefab::build(const Looks& looks) {
         UiRootPrefab::text("PositionText", root, {0.5f, 0.74f}, {1000, 240}, "", 64, WHITE));
     ui.currentRoundNumberText->gameObject().setActive(false);
     ui.positionText->gameObject().setActive(false);
+    shrinkToFit(*ui.positionText, 28);
 
     engine::CanvasGroup& game = panel("GamePanel", root);
     ui.gameCanvasGroup = &game;
@@ -347,11 +357,16 @@ GameUiPrefab::Parts GameUiPrefab::build(const Looks& looks) {
     ui.wordFoundText = &UiRootPrefab::outlined(UiRootPrefab::text(
         "WordFoundText", game.transform(), {0.5f, 0.6f}, {1000, 170}, "", 120, UiRootPrefab::ACCENT));
     ui.wordFoundText->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    shrinkToFit(*ui.wordFoundText, 40);
     ui.feedbackText = &UiRootPrefab::outlined(
         UiRootPrefab::text("FeedbackText", game.transform(), {0.5f, 0.7f}, {900, 150}, "", 110, WHITE));
     ui.feedbackText->transform().setLocalScale(engine::Vec3(0));
+    shrinkToFit(*ui.feedbackText, 40);
+    // A place of its own between the round's line and the wall's screen, over neither the
+    // category nor the praise.
     ui.bonusText = &UiRootPrefab::outlined(
-        UiRootPrefab::text("BonusText", game.transform(), {0.78f, 0.68f}, {380, 220}, "", 72, BONUS_YELLOW));
+        UiRootPrefab::text("BonusText", game.transform(), {0.5f, 0.835f}, {700, 150}, "", 64, BONUS_YELLOW));
+    shrinkToFit(*ui.bonusText, 28);
     SkipGateButton& skip = buildSkipOffer(game.transform(), looks);
     ui.skipGateButton = &skip;
 

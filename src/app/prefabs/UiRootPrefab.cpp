@@ -20,6 +20,9 @@ engine::Canvas& UiRootPrefab::overlayCanvas(const std::string& name, int sorting
     scaler.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = {REFERENCE_WIDTH, REFERENCE_HEIGHT};
     scaler.matchWidthOrHeight = 0;
+    // Any window shape shows the whole portrait layout: a wide window gets it at the height's
+    // scale, its anchored parts spread over the extra width.
+    scaler.screenMatchMode = engine::ScreenMatchMode::Expand;
     return canvas;
 }
 

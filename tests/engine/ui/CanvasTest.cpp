@@ -1,5 +1,6 @@
 #include "engine/math/Rotation.h"
 #include "engine/text/Font.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAutomation.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -206,3 +207,20 @@ TEST_F(CanvasTest, ACanvasUnderAnotherEnabledCanvasIsNoRootUntilThatOneIsSwitche
 }
 
 } // namespace
+
+TEST(CanvasScalerExpand, TheWholeReferenceAreaFitsEveryScreenShape) {
+    engine::CanvasScaler scaler;
+    scaler.referenceResolution = {1080, 1920};
+    scaler.screenMatchMode = engine::ScreenMatchMode::Expand;
+    const std::pair<engine::Vec2, float> screens[] = {
+        {{540, 960}, 0.5f},     // the reference's own shape
+        {{360, 800}, 1.0f / 3}, // taller: the width decides
+        {{960, 540}, 0.28125f}, // landscape: the height decides
+        {{2560, 1440}, 0.75f},  // a wide desktop
+    };
+    for (const auto& [screen, scale] : screens) {
+        EXPECT_FLOAT_EQ(scaler.computeScaleFactor(screen), scale) << screen.x << "x" << screen.y;
+        EXPECT_LE(1080 * scale, screen.x + 1e-3f);
+        EXPECT_LE(1920 * scale, screen.y + 1e-3f);
+    }
+}
