@@ -46,9 +46,10 @@ std::string runGame(const std::string& size, const std::string& options,
     std::filesystem::create_directories(folder);
     const std::filesystem::path output = folder / "log.txt";
     // Bounded, so that a run that never ends fails the test instead of holding up the suite.
-    const std::string command = "timeout 240 xvfb-run -a -s \"-screen 0 " + size + "x24\" " + LANES_GAME_BINARY +
-                                " --window-size " + size + " --data-dir " + (folder / "data").string() + " " +
-                                options + " > " + output.string() + " 2>&1";
+    const std::string command = "timeout 240 xvfb-run -a -s \"-screen 0 " + size + "x24\" " +
+                                LANES_GAME_BINARY + " --window-size " + size + " --data-dir " +
+                                (folder / "data").string() + " " + options + " > " + output.string() +
+                                " 2>&1";
     const int status = std::system(command.c_str());
     const std::string log = readAll(output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
