@@ -4,6 +4,7 @@
 #include "engine/core/Screen.h"
 #include "engine/math/Mathf.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "src/presentation/CameraCanvasView.h"
 
 #include <cmath>
 
@@ -18,19 +19,6 @@ namespace {
 constexpr float CANVAS_PLANE_OFFSET = 0.1f;
 constexpr float CANVAS_PLANE_PER_SORTING_ORDER = 0.001f;
 const engine::Color BAR_COLOR{0, 0, 0, 1};
-
-std::optional<engine::CameraView> viewOf(const engine::Ref<engine::Camera>& camera) {
-    if (!camera) {
-        return std::nullopt;
-    }
-    engine::CameraView view;
-    view.position = camera->transform().position();
-    view.rotation = camera->transform().rotation();
-    view.fieldOfView = camera->fieldOfView;
-    const engine::Vec4 pixels = camera->pixelRect();
-    view.pixelRect = {pixels.x, pixels.y, pixels.z, pixels.w};
-    return view;
-}
 
 } // namespace
 
@@ -124,7 +112,7 @@ void ResolutionController::drawCanvasesThroughCamera() {
         canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
         canvas->planeDistance = nearPlane + CANVAS_PLANE_OFFSET -
                                 CANVAS_PLANE_PER_SORTING_ORDER * static_cast<float>(canvas->sortingOrder);
-        canvas->worldCamera = [camera] { return viewOf(camera); };
+        canvas->worldCamera = [camera] { return cameraCanvasView(camera); };
         if (auto* scaler = canvas->gameObject().getComponent<engine::CanvasScaler>()) {
             before.scaleMode = scaler->uiScaleMode;
             before.scaleFactor = scaler->scaleFactor;

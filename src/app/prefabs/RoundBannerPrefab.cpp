@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "src/app/prefabs/UiRootPrefab.h"
 #include "src/game/RoundController.h"
+#include "src/presentation/CameraCanvasView.h"
 
 namespace lanes {
 
@@ -21,19 +22,6 @@ constexpr int COUNTER_SORTING_ORDER = 5;
 constexpr float COUNTER_PLANE_DISTANCE = 4;
 const engine::Vec2 BAND_SIZE{UiRootPrefab::REFERENCE_WIDTH, 560};
 const engine::Color COUNTER_COLOR{1, 1, 1, 1};
-
-std::optional<engine::CameraView> viewOf(const engine::Ref<engine::Camera>& camera) {
-    if (!camera) {
-        return std::nullopt;
-    }
-    engine::CameraView view;
-    view.position = camera->transform().position();
-    view.rotation = camera->transform().rotation();
-    view.fieldOfView = camera->fieldOfView;
-    const engine::Vec4 pixels = camera->pixelRect();
-    view.pixelRect = {pixels.x, pixels.y, pixels.z, pixels.w};
-    return view;
-}
 
 void buildBanner(RoundController& rounds, engine::Color bandColor) {
     engine::Canvas& canvas = UiRootPrefab::overlayCanvas("RoundBannerCanvas", BANNER_SORTING_ORDER);
@@ -63,7 +51,9 @@ void buildCounter(RoundController& rounds, engine::Camera& mainCamera) {
     engine::Canvas& canvas = UiRootPrefab::overlayCanvas("PlayerCounterCanvas", COUNTER_SORTING_ORDER);
     canvas.renderMode = engine::RenderMode::ScreenSpaceCamera;
     canvas.planeDistance = COUNTER_PLANE_DISTANCE;
-    canvas.worldCamera = [camera = engine::Ref<engine::Camera>(&mainCamera)] { return viewOf(camera); };
+    canvas.worldCamera = [camera = engine::Ref<engine::Camera>(&mainCamera)] {
+        return cameraCanvasView(camera);
+    };
 
     engine::RectTransform& container =
         UiRootPrefab::pinned("PlayerCounter", canvas.transform(), {0.5f, 0.8f}, {900, 420});
