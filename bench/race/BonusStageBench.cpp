@@ -8,6 +8,7 @@
 // and the same in this thread's CPU time (cpu_*), stage_frames per run and stages (runs that
 // advanced).
 
+#include "bench/race/FrameTimes.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "src/app/BonusStageBot.h"
@@ -26,20 +27,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double cpuMicros() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
-double percentileOf(std::vector<double> values, double fraction) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
-}
+using lanes::bench::percentile;
+using lanes::bench::threadCpuMicros;
 
 enum class Phase { Other, Race, Stage };
 
@@ -71,17 +60,17 @@ void BM_BonusStageFrames(benchmark::State& state) {
         lanes::testing::GameSession session(options);
         lanes::GameDriver& driver = session.driver();
         Clock::time_point frameStart = Clock::now();
-        double frameStartCpu = cpuMicros();
+        double frameStartCpu = threadCpuMicros();
         // The phase a frame belongs to is the one it began in.
         Phase phase = Phase::Other;
         engine::EngineLoop::addInputHook([&] {
             phase = phaseNow();
             frameStart = Clock::now();
-            frameStartCpu = cpuMicros();
+            frameStartCpu = threadCpuMicros();
         });
         driver.addFrameObserver([&] {
             const double wall = std::chrono::duration<double, std::micro>(Clock::now() - frameStart).count();
-            const double cpu = cpuMicros() - frameStartCpu;
+            const double cpu = threadCpuMicros() - frameStartCpu;
             if (phase == Phase::Race) {
                 race.push_back(wall);
                 raceCpu.push_back(cpu);
@@ -103,15 +92,15 @@ void BM_BonusStageFrames(benchmark::State& state) {
     const double runs = static_cast<double>(state.iterations());
     state.counters["stages"] = stages;
     state.counters["stage_frames"] = static_cast<double>(stage.size()) / runs;
-    state.counters["race_median_us"] = percentileOf(race, 0.5);
-    state.counters["race_p99_us"] = percentileOf(race, 0.99);
-    state.counters["stage_median_us"] = percentileOf(stage, 0.5);
-    state.counters["stage_p99_us"] = percentileOf(stage, 0.99);
-    state.counters["stage_max_us"] = percentileOf(stage, 1.0);
-    state.counters["cpu_race_median_us"] = percentileOf(raceCpu, 0.5);
-    state.counters["cpu_race_p99_us"] = percentileOf(raceCpu, 0.99);
-    state.counters["cpu_stage_median_us"] = percentileOf(stageCpu, 0.5);
-    state.counters["cpu_stage_p99_us"] = percentileOf(stageCpu, 0.99);
+    state.counters["race_median_us"] = percentile(race, 0.5);
+    state.counters["race_p99_us"] = percentile(race, 0.99);
+    state.counters["stage_median_us"] = percentile(stage, 0.5);
+    state.counters["stage_p99_us"] = percentile(stage, 0.99);
+    state.counters["stage_max_us"] = percentile(stage, 1.0);
+    state.counters["cpu_race_median_us"] = percentile(raceCpu, 0.5);
+    state.counters["cpu_race_p99_us"] = percentile(raceCpu, 0.99);
+    state.counters["cpu_stage_median_us"] = percentile(stageCpu, 0.5);
+    state.counters["cpu_stage_p99_us"] = percentile(stageCpu, 0.99);
 }
 BENCHMARK(BM_BonusStageFrames)->Unit(benchmark::kMillisecond)->Iterations(10);
 

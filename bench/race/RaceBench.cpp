@@ -11,6 +11,7 @@
 // left out of it. Each run boots in a fresh data dir, so the first-run work (creating the preference
 // stores, copying the word database) counts too; no analytics events are kept in memory.
 
+#include "bench/race/FrameTimes.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -29,13 +30,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// CPU time of this thread, which a busy machine's preemption does not inflate.
-double threadCpuMicros() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
+using lanes::bench::percentile;
+using lanes::bench::threadCpuMicros;
 
 constexpr float FIELD_FINISH_TIMEOUT_SECONDS = 180;
 
@@ -52,15 +48,6 @@ bool raceRunning() {
     const lanes::GameController* game = lanes::GameController::instance.get();
     return game != nullptr && game->gameState != lanes::GameState::Menu &&
            game->gameState != lanes::GameState::CountdownStarted && !everyoneFinished();
-}
-
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
-    return values[index];
 }
 
 void BM_WholeRace(benchmark::State& state) {
