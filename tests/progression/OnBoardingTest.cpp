@@ -4,7 +4,7 @@
 #include "src/app/SceneData.h"
 #include "src/progression/OnBoardingController.h"
 #include "src/words/CategoryController.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/progression/ProgressionFixture.h"
 
 #include <fmt/format.h>
 #include <memory>
@@ -30,10 +30,10 @@ std::vector<std::string> titles(const std::vector<Category>& categories) {
 
 // The tutorial levels on the small test word database (fruits 1, dishes 2, bands 3, countries 4,
 // animals 5).
-class OnBoardingTest : public testing::GameTestFixture {
+class OnBoardingTest : public testing::ProgressionFixture {
 protected:
     void SetUp() override {
-        GameTestFixture::SetUp();
+        ProgressionFixture::SetUp();
         useWordDatabase();
         onBoarding = &engine::GameObject::create("OnBoardingController").addComponent<OnBoardingController>();
         onBoarding->onBoardingLevelDatabase1 = levels({
@@ -116,7 +116,7 @@ TEST_F(OnBoardingTest, AnEmptyLevelListGivesNoCategoriesAndAWarning) {
 
 // The shipped lists on the real word database: every (category, letter) pair they name must be
 // playable and have an example word short enough for a wall.
-class ShippedOnBoardingTest : public testing::GameTestFixture {};
+class ShippedOnBoardingTest : public testing::ProgressionFixture {};
 
 TEST_F(ShippedOnBoardingTest, EveryPairOfBothListsHasALetterRuleAndExampleWords) {
     DatabaseController& database = useWordDatabase(realWordSources());

@@ -1,8 +1,12 @@
 #include "src/services/CommandHandlerController.h"
 
 #include "engine/console/CommandArguments.h"
+#include "engine/core/EngineLoop.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/support/ServicesState.h"
+
+#include <gtest/gtest.h>
 
 namespace lanes {
 namespace {
@@ -16,13 +20,19 @@ struct CountingCommands {
     }
 };
 
-class CommandHandlerControllerTest : public testing::GameTestFixture {
+// Two empty scenes, the first one loaded.
+class CommandHandlerControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameTestFixture::SetUp();
+        testing::ServicesState::reset();
+        engine::SceneManager::registerScene(0, "Test", [](engine::Scene&) {});
         engine::SceneManager::registerScene(1, "Other", [](engine::Scene&) {});
+        engine::SceneManager::loadSceneImmediately(0);
         CountingCommands::total = 0;
     }
+    void TearDown() override { testing::ServicesState::reset(); }
+
+    static void frame() { engine::EngineLoop::tick(1.0f / 60); }
 };
 
 TEST_F(CommandHandlerControllerTest, TheControllerIsMadeOnceAndOutlivesSceneLoads) {

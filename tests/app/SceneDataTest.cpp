@@ -1,7 +1,7 @@
 #include "src/app/SceneData.h"
 
 #include "src/app/ConfigFile.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/progression/ProgressionFixture.h"
 
 #include <fstream>
 #include <string>
@@ -9,7 +9,7 @@
 namespace lanes {
 namespace {
 
-class SceneDataTest : public testing::GameTestFixture {
+class SceneDataTest : public testing::ProgressionFixture {
 protected:
     ConfigFile write(const std::string& name, const std::string& json) {
         std::filesystem::create_directories(data.dir());

@@ -5,15 +5,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/progression/LeagueInfo.h"
-#include "tests/game/GameTestFixture.h"
+#include "tests/progression/ProgressionFixture.h"
 
 namespace lanes {
 namespace {
 
-class LeagueUnlockBoxTest : public testing::GameTestFixture {
+class LeagueUnlockBoxTest : public testing::ProgressionFixture {
 protected:
     void SetUp() override {
-        GameTestFixture::SetUp();
+        ProgressionFixture::SetUp();
         auto& root = engine::RectTransform::create("LeagueUnlockBox", nullptr);
         box = &root.gameObject().addComponent<LeagueUnlockBox>();
         box->description =
