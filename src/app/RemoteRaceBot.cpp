@@ -25,6 +25,8 @@ std::string refusalText(RefusalReason reason) {
         return "the server holds no more rooms";
     case RefusalReason::AlreadyInRoom:
         return "already in a room";
+    case RefusalReason::StaleRejoin:
+        return "that seat is no longer held";
     case RefusalReason::NotAllowed:
         break;
     }

@@ -154,7 +154,7 @@ void GameServer::handle(Client& client, const Message& message) {
             while (rooms.contains(code)) {
                 code = RoomCode::generate();
             }
-            openRoom(code, client.id).join(client.id, create->name);
+            openRoom(code, client.id).join(client.id, create->name, create->skin);
             client.roomCode = code;
         }
     } else if (const auto* join = std::get_if<JoinRoomMessage>(&message)) {
@@ -165,7 +165,20 @@ void GameServer::handle(Client& client, const Message& message) {
         const auto it = rooms.find(RoomCode::normalize(join->code));
         if (it == rooms.end()) {
             send(client.id, RefusedMessage{RefusalReason::UnknownRoom});
-        } else if (const auto refusal = it->second->join(client.id, join->name)) {
+        } else if (const auto refusal = it->second->join(client.id, join->name, join->skin)) {
+            send(client.id, RefusedMessage{*refusal});
+        } else {
+            client.roomCode = it->first;
+        }
+    } else if (const auto* rejoin = std::get_if<RejoinRoomMessage>(&message)) {
+        if (current) {
+            send(client.id, RefusedMessage{RefusalReason::AlreadyInRoom});
+            return;
+        }
+        const auto it = rooms.find(RoomCode::normalize(rejoin->code));
+        if (it == rooms.end()) {
+            send(client.id, RefusedMessage{RefusalReason::UnknownRoom});
+        } else if (const auto refusal = it->second->rejoin(client.id, rejoin->token)) {
             send(client.id, RefusedMessage{*refusal});
         } else {
             client.roomCode = it->first;

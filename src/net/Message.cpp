@@ -3,7 +3,7 @@
 namespace lanes {
 
 bool isClientMessage(const Message& message) {
-    return message.index() <= Message(LeaveRoomMessage{}).index();
+    return message.index() <= Message(RejoinRoomMessage{}).index();
 }
 
 } // namespace lanes

@@ -91,12 +91,39 @@ private:
 
 using C = MessageCodec;
 
+// The marks of a room member, one bit each.
+constexpr std::uint8_t MEMBER_READY = 1;
+constexpr std::uint8_t MEMBER_HOST = 2;
+constexpr std::uint8_t MEMBER_COMPUTER = 4;
+constexpr std::uint8_t MEMBER_ELIMINATED = 8;
+
+std::uint8_t memberFlags(const RoomMember& member) {
+    return static_cast<std::uint8_t>((member.ready ? MEMBER_READY : 0) | (member.host ? MEMBER_HOST : 0) |
+                                     (member.computer ? MEMBER_COMPUTER : 0) |
+                                     (member.eliminated ? MEMBER_ELIMINATED : 0));
+}
+
+// People's names may be long; the computer racers on the lanes no person takes have short ones.
+std::size_t nameLimit(const RoomMember& member) {
+    return member.seat >= RoomMember::COMPUTER_SEATS ? C::MAX_COMPUTER_NAME_BYTES : C::MAX_NAME_BYTES;
+}
+
+void writeLanes(Writer& out, const std::vector<std::uint8_t>& lanes) {
+    const std::size_t count = std::min(lanes.size(), C::MAX_RACERS);
+    out.u8(static_cast<std::uint8_t>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        out.u8(lanes[i]);
+    }
+}
+
 void write(Writer& out, const CreateRoomMessage& m) {
     out.text(m.name, C::MAX_NAME_BYTES);
+    out.u8(m.skin);
 }
 void write(Writer& out, const JoinRoomMessage& m) {
     out.text(m.code, C::MAX_CODE_BYTES);
     out.text(m.name, C::MAX_NAME_BYTES);
+    out.u8(m.skin);
 }
 void write(Writer& out, const SetReadyMessage& m) {
     out.u8(m.ready ? 1 : 0);
@@ -110,18 +137,25 @@ void write(Writer& out, const SkipWallMessage& m) {
     out.u8(m.wall);
 }
 void write(Writer&, const LeaveRoomMessage&) {}
+void write(Writer& out, const RejoinRoomMessage& m) {
+    out.text(m.code, C::MAX_CODE_BYTES);
+    out.text(m.token, C::MAX_TOKEN_BYTES);
+}
 void write(Writer& out, const RoomJoinedMessage& m) {
     out.text(m.code, C::MAX_CODE_BYTES);
     out.u8(m.seat);
     out.u8(m.hostSeat);
+    out.text(m.rejoinToken, C::MAX_TOKEN_BYTES);
 }
 void write(Writer& out, const RoomMembersMessage& m) {
-    const std::size_t count = std::min(m.members.size(), C::MAX_RACERS);
+    const std::size_t count = std::min(m.members.size(), C::MAX_MEMBERS);
     out.u8(static_cast<std::uint8_t>(count));
     for (std::size_t i = 0; i < count; ++i) {
-        out.u8(m.members[i].seat);
-        out.text(m.members[i].name, C::MAX_NAME_BYTES);
-        out.u8(m.members[i].ready ? 1 : 0);
+        const RoomMember& member = m.members[i];
+        out.u8(member.seat);
+        out.u8(memberFlags(member));
+        out.u8(member.skin);
+        out.text(member.name, nameLimit(member));
     }
 }
 void write(Writer& out, const RefusedMessage& m) {
@@ -131,6 +165,9 @@ void write(Writer& out, const RaceStartedMessage& m) {
     out.u8(static_cast<std::uint8_t>(m.letter));
     out.u8(m.yourLane);
     out.u16(m.trackLength);
+    out.u8(m.round);
+    out.u8(m.rounds);
+    out.u8(m.advancing);
     const std::size_t categories = std::min(m.categories.size(), C::MAX_CATEGORIES);
     out.u8(static_cast<std::uint8_t>(categories));
     for (std::size_t i = 0; i < categories; ++i) {
@@ -143,6 +180,7 @@ void write(Writer& out, const RaceStartedMessage& m) {
         out.u8(m.racers[i].lane);
         out.text(m.racers[i].name, C::MAX_NAME_BYTES);
         out.u8(m.racers[i].computer ? 1 : 0);
+        out.u8(m.racers[i].skin);
     }
 }
 void write(Writer& out, const RaceSnapshotMessage& m) {
@@ -176,21 +214,47 @@ void write(Writer& out, const RacerFinishedMessage& m) {
     out.u8(m.place);
 }
 void write(Writer& out, const RoundResultMessage& m) {
-    const std::size_t count = std::min(m.order.size(), C::MAX_RACERS);
-    out.u8(static_cast<std::uint8_t>(count));
-    for (std::size_t i = 0; i < count; ++i) {
-        out.u8(m.order[i]);
-    }
+    out.u8(m.round);
+    out.u8(m.advancing);
+    writeLanes(out, m.order);
+    writeLanes(out, m.eliminated);
 }
 void write(Writer& out, const RoomClosedMessage& m) {
     out.u8(static_cast<std::uint8_t>(m.reason));
 }
+void write(Writer& out, const TournamentResultMessage& m) {
+    out.u8(m.rounds);
+    out.text(m.winner, C::MAX_NAME_BYTES);
+    out.u8(m.winnerComputer ? 1 : 0);
+    const std::size_t count = std::min(m.standings.size(), C::MAX_RACERS);
+    out.u8(static_cast<std::uint8_t>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        out.u8(m.standings[i].seat);
+        out.u8(m.standings[i].place);
+        out.u8(m.standings[i].lastRound);
+        out.u8(m.standings[i].finishPlace);
+    }
+}
+
+bool readLanes(Reader& in, std::vector<std::uint8_t>& lanes) {
+    std::size_t count = 0;
+    if (!in.count(count, C::MAX_RACERS)) {
+        return false;
+    }
+    lanes.resize(count);
+    for (std::uint8_t& lane : lanes) {
+        if (!in.u8(lane)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool read(Reader& in, CreateRoomMessage& m) {
-    return in.text(m.name, C::MAX_NAME_BYTES);
+    return in.text(m.name, C::MAX_NAME_BYTES) && in.u8(m.skin);
 }
 bool read(Reader& in, JoinRoomMessage& m) {
-    return in.text(m.code, C::MAX_CODE_BYTES) && in.text(m.name, C::MAX_NAME_BYTES);
+    return in.text(m.code, C::MAX_CODE_BYTES) && in.text(m.name, C::MAX_NAME_BYTES) && in.u8(m.skin);
 }
 bool read(Reader& in, SetReadyMessage& m) {
     return in.flag(m.ready);
@@ -207,17 +271,30 @@ bool read(Reader& in, SkipWallMessage& m) {
 bool read(Reader&, LeaveRoomMessage&) {
     return true;
 }
+bool read(Reader& in, RejoinRoomMessage& m) {
+    return in.text(m.code, C::MAX_CODE_BYTES) && in.text(m.token, C::MAX_TOKEN_BYTES);
+}
 bool read(Reader& in, RoomJoinedMessage& m) {
-    return in.text(m.code, C::MAX_CODE_BYTES) && in.u8(m.seat) && in.u8(m.hostSeat);
+    return in.text(m.code, C::MAX_CODE_BYTES) && in.u8(m.seat) && in.u8(m.hostSeat) &&
+           in.text(m.rejoinToken, C::MAX_TOKEN_BYTES);
 }
 bool read(Reader& in, RoomMembersMessage& m) {
     std::size_t count = 0;
-    if (!in.count(count, C::MAX_RACERS)) {
+    if (!in.count(count, C::MAX_MEMBERS)) {
         return false;
     }
     m.members.resize(count);
+    constexpr std::uint8_t ALL_FLAGS = MEMBER_READY | MEMBER_HOST | MEMBER_COMPUTER | MEMBER_ELIMINATED;
     for (RoomMember& member : m.members) {
-        if (!in.u8(member.seat) || !in.text(member.name, C::MAX_NAME_BYTES) || !in.flag(member.ready)) {
+        std::uint8_t flags = 0;
+        if (!in.u8(member.seat) || !in.u8(flags) || (flags & ~ALL_FLAGS) != 0 || !in.u8(member.skin)) {
+            return false;
+        }
+        member.ready = (flags & MEMBER_READY) != 0;
+        member.host = (flags & MEMBER_HOST) != 0;
+        member.computer = (flags & MEMBER_COMPUTER) != 0;
+        member.eliminated = (flags & MEMBER_ELIMINATED) != 0;
+        if (!in.text(member.name, nameLimit(member))) {
             return false;
         }
     }
@@ -225,7 +302,7 @@ bool read(Reader& in, RoomMembersMessage& m) {
 }
 bool read(Reader& in, RefusedMessage& m) {
     std::uint8_t raw = 0;
-    if (!in.u8(raw) || raw < 1 || raw > static_cast<std::uint8_t>(RefusalReason::AlreadyInRoom)) {
+    if (!in.u8(raw) || raw < 1 || raw > static_cast<std::uint8_t>(RefusalReason::StaleRejoin)) {
         return false;
     }
     m.reason = static_cast<RefusalReason>(raw);
@@ -235,6 +312,7 @@ bool read(Reader& in, RaceStartedMessage& m) {
     std::uint8_t letter = 0;
     std::size_t categories = 0;
     if (!in.u8(letter) || letter < 'A' || letter > 'Z' || !in.u8(m.yourLane) || !in.u16(m.trackLength) ||
+        !in.u8(m.round) || !in.u8(m.rounds) || !in.u8(m.advancing) ||
         !in.count(categories, C::MAX_CATEGORIES)) {
         return false;
     }
@@ -253,7 +331,8 @@ bool read(Reader& in, RaceStartedMessage& m) {
     }
     m.racers.resize(racers);
     for (RaceRacerInfo& racer : m.racers) {
-        if (!in.u8(racer.lane) || !in.text(racer.name, C::MAX_NAME_BYTES) || !in.flag(racer.computer)) {
+        if (!in.u8(racer.lane) || !in.text(racer.name, C::MAX_NAME_BYTES) || !in.flag(racer.computer) ||
+            !in.u8(racer.skin)) {
             return false;
         }
     }
@@ -285,17 +364,7 @@ bool read(Reader& in, RacerFinishedMessage& m) {
     return in.u8(m.lane) && in.u8(m.place);
 }
 bool read(Reader& in, RoundResultMessage& m) {
-    std::size_t count = 0;
-    if (!in.count(count, C::MAX_RACERS)) {
-        return false;
-    }
-    m.order.resize(count);
-    for (std::uint8_t& lane : m.order) {
-        if (!in.u8(lane)) {
-            return false;
-        }
-    }
-    return true;
+    return in.u8(m.round) && in.u8(m.advancing) && readLanes(in, m.order) && readLanes(in, m.eliminated);
 }
 bool read(Reader& in, RoomClosedMessage& m) {
     std::uint8_t raw = 0;
@@ -303,6 +372,21 @@ bool read(Reader& in, RoomClosedMessage& m) {
         return false;
     }
     m.reason = static_cast<RoomCloseReason>(raw);
+    return true;
+}
+bool read(Reader& in, TournamentResultMessage& m) {
+    std::size_t count = 0;
+    if (!in.u8(m.rounds) || !in.text(m.winner, C::MAX_NAME_BYTES) || !in.flag(m.winnerComputer) ||
+        !in.count(count, C::MAX_RACERS)) {
+        return false;
+    }
+    m.standings.resize(count);
+    for (TournamentStanding& standing : m.standings) {
+        if (!in.u8(standing.seat) || !in.u8(standing.place) || !in.u8(standing.lastRound) ||
+            !in.u8(standing.finishPlace)) {
+            return false;
+        }
+    }
     return true;
 }
 

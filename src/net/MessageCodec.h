@@ -16,7 +16,7 @@ namespace lanes {
 // than its limit, or bytes left over decode to nothing.
 class MessageCodec {
 public:
-    static constexpr std::uint8_t VERSION = 1;
+    static constexpr std::uint8_t VERSION = 2;
     // No message is longer; a longer packet is dropped unread.
     static constexpr std::size_t MAX_MESSAGE_BYTES = 512;
     // The game's 20 characters of up to four UTF-8 bytes each.
@@ -24,7 +24,13 @@ public:
     static constexpr std::size_t MAX_ANSWER_BYTES = 64;
     static constexpr std::size_t MAX_CODE_BYTES = 16;
     static constexpr std::size_t MAX_TITLE_BYTES = 64;
+    static constexpr std::size_t MAX_TOKEN_BYTES = 32;
     static constexpr std::size_t MAX_RACERS = 5;
+    // Five people and the computer racers on the lanes of the one still racing.
+    static constexpr std::size_t MAX_MEMBERS = 9;
+    // The names of the computer racers on seats from RoomMember::COMPUTER_SEATS on are the server's
+    // own short ones; the bound keeps a full room's list within one message.
+    static constexpr std::size_t MAX_COMPUTER_NAME_BYTES = 16;
     static constexpr std::size_t MAX_CATEGORIES = 8;
 
     // The bytes of `message`. Texts and lists beyond their limits are cut to them.

@@ -1,6 +1,7 @@
 #include "src/net/Room.h"
 
 #include "src/game/GameController.h"
+#include "src/net/RoomCode.h"
 
 #include <algorithm>
 #include <utility>
@@ -30,7 +31,7 @@ int Room::laneOf(int client) const {
     return -1;
 }
 
-std::optional<RefusalReason> Room::join(int client, const std::string& name) {
+std::optional<RefusalReason> Room::join(int client, const std::string& name, std::uint8_t skin) {
     if (isClosed) {
         return RefusalReason::UnknownRoom;
     }
@@ -48,16 +49,30 @@ std::optional<RefusalReason> Room::join(int client, const std::string& name) {
     while (std::any_of(members.begin(), members.end(), [seat](const Member& m) { return m.seat == seat; })) {
         ++seat;
     }
-    members.push_back(Member{client, seat, GameController::sanitizePlayerName(name), false, -1});
+    const std::uint8_t validSkin = skin < services.skinCount ? skin : std::uint8_t{0};
+    members.push_back(Member{client, seat, GameController::sanitizePlayerName(name), false, -1, validSkin,
+                             RoomCode::token()});
     std::uint8_t hostSeat = RoomJoinedMessage::NO_SEAT;
     if (host) {
         if (const Member* owner = memberFor(*host)) {
             hostSeat = owner->seat;
         }
     }
-    services.send(client, RoomJoinedMessage{roomCode, seat, hostSeat});
+    services.send(client, RoomJoinedMessage{roomCode, seat, hostSeat, members.back().token});
     announceMembers();
     return std::nullopt;
+}
+
+std::optional<RefusalReason> Room::rejoin(int client, const std::string& token) {
+    if (isClosed) {
+        return RefusalReason::UnknownRoom;
+    }
+    if (hasMember(client)) {
+        return RefusalReason::AlreadyInRoom;
+    }
+    // No seat is held for a lost connection yet: every token is stale.
+    (void)token;
+    return RefusalReason::StaleRejoin;
 }
 
 void Room::leave(int client) {
@@ -125,7 +140,8 @@ bool Room::everyoneReady() const {
 RoomMembersMessage Room::memberList() const {
     RoomMembersMessage list;
     for (const Member& member : members) {
-        list.members.push_back(RoomMember{member.seat, member.name, member.ready});
+        const bool isHost = host && *host == member.client;
+        list.members.push_back(RoomMember{member.seat, member.name, member.skin, member.ready, isHost});
     }
     std::sort(list.members.begin(), list.members.end(),
               [](const RoomMember& a, const RoomMember& b) { return a.seat < b.seat; });

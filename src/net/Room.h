@@ -36,6 +36,8 @@ public:
         std::function<std::string()> computerName;
         ServerRace::Pace pace;
         float snapshotInterval = 0.05f;
+        // Skins in the game's roster: a member's skin index is below it, else 0.
+        int skinCount = 1;
     };
 
     // `host` is the client that opened the room, none for a room opened by the server.
@@ -46,8 +48,10 @@ public:
 
     const std::string& code() const { return roomCode; }
     // The reason a join is turned down, or none when `client` is now in the room under `name`
-    // (cleaned as the single-player name is).
-    std::optional<RefusalReason> join(int client, const std::string& name);
+    // (cleaned as the single-player name is) with `skin` (0 when the roster has no such skin).
+    std::optional<RefusalReason> join(int client, const std::string& name, std::uint8_t skin = 0);
+    // The reason a rejoin is turned down, or none when `client` holds the seat of `token` again.
+    std::optional<RefusalReason> rejoin(int client, const std::string& token);
     // `client` is gone (it left, or went silent): in a race its racer goes on as a computer racer.
     // The host's leaving closes the room, and everyone left in it is told.
     void leave(int client);
@@ -76,6 +80,8 @@ private:
         std::string name;
         bool ready = false;
         int lane = -1;
+        std::uint8_t skin = 0;
+        std::string token;
     };
 
     Member* memberFor(int client);

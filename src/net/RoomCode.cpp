@@ -16,6 +16,17 @@ std::string RoomCode::generate() {
     return code;
 }
 
+std::string RoomCode::token() {
+    if (sodium_init() < 0) {
+        throw std::runtime_error("libsodium could not be initialised");
+    }
+    unsigned char bits[16];
+    randombytes_buf(bits, sizeof bits);
+    char hex[2 * sizeof bits + 1];
+    sodium_bin2hex(hex, sizeof hex, bits, sizeof bits);
+    return std::string(hex, 2 * sizeof bits);
+}
+
 std::string RoomCode::normalize(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);

@@ -15,6 +15,8 @@ public:
 
     // A fresh code.
     static std::string generate();
+    // A fresh rejoin token: 128 bits from the same source, as 32 hexadecimal digits.
+    static std::string token();
     // `text` as a code (upper-cased, blanks around it dropped), or empty when it cannot be one.
     static std::string normalize(std::string_view text);
 };

@@ -37,6 +37,7 @@ Room::Services testServices() {
     services.computerName = [] { return std::string("Rick"); };
     services.pace.computerWaitMin = 1;
     services.pace.computerWaitMax = 3;
+    services.skinCount = 4;
     return services;
 }
 
@@ -342,6 +343,25 @@ TEST_F(Loopback, AnOpenRoomWaitsForItsPeopleAllReady) {
     EXPECT_EQ(ann.all<RaceStartedMessage>().front().racers.size(), 5u);
 }
 
+TEST_F(Loopback, MembersAreListedWithTheirSkinsAndOnlyTheirOwnRejoinTokens) {
+    TestClient& host = connect();
+    host.net.send(CreateRoomMessage{"Hannah", 3});
+    runUntil([&] { return host.got<RoomJoinedMessage>(); });
+    const RoomJoinedMessage hostJoined = host.all<RoomJoinedMessage>().front();
+    TestClient& guest = connect();
+    // The roster has four skins: a fifth is taken as the first.
+    guest.net.send(JoinRoomMessage{hostJoined.code, "Gus", 4});
+    runUntil([&] { return guest.got<RoomJoinedMessage>() && host.all<RoomMembersMessage>().size() == 2; });
+    const RoomJoinedMessage guestJoined = guest.all<RoomJoinedMessage>().front();
+    EXPECT_EQ(hostJoined.rejoinToken.size(), 32u);
+    EXPECT_NE(hostJoined.rejoinToken, guestJoined.rejoinToken);
+
+    const std::vector<RoomMember> members = host.all<RoomMembersMessage>().back().members;
+    ASSERT_GE(members.size(), 2u);
+    EXPECT_EQ(members[0], (RoomMember{0, "Hannah", 3, false, true, false, false}));
+    EXPECT_EQ(members[1], (RoomMember{1, "Gus", 0, false, false, false, false}));
+}
+
 TEST_F(Loopback, AFullRoomAndAnUnknownCodeAreRefused) {
     for (int i = 0; i < Room::MAX_PEOPLE; ++i) {
         joinTestRoom("P" + std::to_string(i));
@@ -377,7 +397,7 @@ TEST_F(Loopback, MalformedAndOutOfOrderMessagesChangeNothing) {
         {MessageCodec::VERSION + 1, 5, 1, 6, 'b', 'a', 'n', 'a', 'n', 'a'},
         {MessageCodec::VERSION, 200},
         {MessageCodec::VERSION, 5, 1, 40, 'b'},
-        MessageCodec::encode(RoundResultMessage{{1, 0, 2, 3, 4}}),
+        MessageCodec::encode(RoundResultMessage{1, 3, {1, 0, 2, 3, 4}, {}}),
         MessageCodec::encode(WallOpenedMessage{1, 1, false}),
         MessageCodec::encode(SubmitAnswerMessage{2, "bear"}),
         MessageCodec::encode(SkipWallMessage{3}),

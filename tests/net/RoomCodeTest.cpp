@@ -32,3 +32,14 @@ TEST(RoomCode, TypedCodesAreNormalizedOrRefused) {
         EXPECT_EQ(RoomCode::normalize(typed), expected) << typed;
     }
 }
+
+TEST(RoomCode, RejoinTokensAre128BitsInHexAndDoNotRepeat) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string token = RoomCode::token();
+        ASSERT_EQ(token.size(), 32u);
+        EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos) << token;
+        seen.insert(token);
+    }
+    EXPECT_EQ(seen.size(), 2000u);
+}

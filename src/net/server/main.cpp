@@ -5,6 +5,7 @@
 #include "engine/storage/Paths.h"
 #include "src/net/GameServer.h"
 #include "src/net/RoomCode.h"
+#include "src/net/ServerConfig.h"
 #include "src/net/ServerWords.h"
 
 #include <CLI/CLI.hpp>
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
         services = lanes::ServerWords::services(walls);
         services.pace.computerWaitMin = std::min(computerWaitMin, computerWaitMax);
         services.pace.computerWaitMax = std::max(computerWaitMin, computerWaitMax);
+        services.skinCount =
+            lanes::ServerConfig::skinCount(engine::Paths::packageDir() / "assets" / "config");
         lanes::GameServer server(settings, services);
         std::signal(SIGINT, requestStop);
         std::signal(SIGTERM, requestStop);
