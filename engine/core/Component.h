@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/core/FramePhase.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <array>
+#include <concepts>
 #include <cstddef>
 #include <string>
 
@@ -59,14 +62,21 @@ public:
     // components say true, so they cost nothing per frame).
     virtual bool isPassive() const { return false; }
 
+    // The frame steps whose callbacks class T overrides (found from T's own members when it is
+    // added, so that a scene walks only the components with something to do in each step). A class
+    // that updates in any way also takes part in the start step, which opens its updates.
+    template <class T> static constexpr FramePhaseSet phasesOf();
+
 private:
     GameObject* owner = nullptr;
     bool isEnabled = true;
     bool awoken = false;
     bool started = false;
-    bool enabledCalled = false;          // onEnable ran without a matching onDisable
-    std::size_t behaviourSlot = NO_SLOT; // index in the scene's per-frame list
-    int routineCount = 0;                // routines of this component the scheduler still holds
+    bool enabledCalled = false;              // onEnable ran without a matching onDisable
+    FramePhaseSet phases = ALL_FRAME_PHASES; // the steps of its class; see phasesOf
+    std::array<std::size_t, FRAME_PHASE_COUNT> phaseSlots{NO_SLOT, NO_SLOT, NO_SLOT,
+                                                          NO_SLOT}; // index per step list
+    int routineCount = 0; // routines of this component the scheduler still holds
 
     static constexpr std::size_t NO_SLOT = static_cast<std::size_t>(-1);
     void wake();
@@ -76,6 +86,30 @@ private:
     friend class Scene;
     friend class RoutineScheduler;
 };
+
+// A callback counts as T's own unless it is plainly Component's empty one; one that T hides from
+// the outside (a private override) counts as its own.
+template <class T> constexpr FramePhaseSet Component::phasesOf() {
+    using Inherited = void (Component::*)();
+    const bool starts = !requires {
+        { &T::start } -> std::same_as<Inherited>;
+    };
+    const bool fixedUpdates = !requires {
+        { &T::fixedUpdate } -> std::same_as<Inherited>;
+    };
+    const bool updates = !requires {
+        { &T::update } -> std::same_as<Inherited>;
+    };
+    const bool lateUpdates = !requires {
+        { &T::lateUpdate } -> std::same_as<Inherited>;
+    };
+    const bool opensUpdates = starts || fixedUpdates || updates || lateUpdates;
+    const unsigned set = (opensUpdates ? phaseBit(FramePhase::Start) : 0u) |
+                         (fixedUpdates ? phaseBit(FramePhase::FixedUpdate) : 0u) |
+                         (updates ? phaseBit(FramePhase::Update) : 0u) |
+                         (lateUpdates ? phaseBit(FramePhase::LateUpdate) : 0u);
+    return static_cast<FramePhaseSet>(set);
+}
 
 } // namespace engine
 

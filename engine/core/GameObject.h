@@ -48,6 +48,7 @@ public:
     template <class T, class... Args> T& addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->phases = Component::phasesOf<T>();
         T& result = *component;
         attach(std::move(component));
         return result;

@@ -73,43 +73,49 @@ std::vector<Scene*> Scene::loadedScenes() {
     return {&SceneManager::activeScene(), &SceneManager::dontDestroyOnLoadScene()};
 }
 
-// The phases walk the list by index up to its length when they began: components added during a
+// The phases walk their list by index up to its length when they began: components added during a
 // phase wait for the next one, and removed ones leave a nullptr until the frame's end.
-void Scene::runFixedUpdate() {
-    for (std::size_t i = 0, count = behaviours.size(); i < count; ++i) {
-        Component* component = behaviours[i];
+template <class Callback> void Scene::runPhase(FramePhase phase, Callback callback) {
+    std::vector<Component*>& list = phaseLists[static_cast<std::size_t>(phase)];
+    for (std::size_t i = 0, count = list.size(); i < count; ++i) {
+        Component* component = list[i];
         if (component && component->started && isLive(*component)) {
-            component->fixedUpdate();
+            callback(*component);
         }
     }
 }
 
+void Scene::runFixedUpdate() {
+    runPhase(FramePhase::FixedUpdate, [](Component& component) { component.fixedUpdate(); });
+}
+
 void Scene::runStart() {
-    for (std::size_t i = 0, count = behaviours.size(); i < count; ++i) {
-        Component* component = behaviours[i];
+    const std::size_t startIndex = static_cast<std::size_t>(FramePhase::Start);
+    std::vector<Component*>& list = phaseLists[startIndex];
+    for (std::size_t i = 0, count = list.size(); i < count; ++i) {
+        Component* component = list[i];
         if (component && !component->started && component->awoken && isLive(*component)) {
             component->started = true;
             component->start();
         }
     }
+    // Started components leave the list (start may have removed or added some meanwhile).
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* component = list[i];
+        if (component && component->started) {
+            component->phaseSlots[startIndex] = Component::NO_SLOT;
+            list[i] = nullptr;
+            phaseListHasGaps[startIndex] = true;
+        }
+    }
 }
 
 void Scene::runUpdate() {
-    for (std::size_t i = 0, count = behaviours.size(); i < count; ++i) {
-        Component* component = behaviours[i];
-        if (component && component->started && isLive(*component)) {
-            component->update();
-        }
-    }
+    runPhase(FramePhase::Update, [](Component& component) { component.update(); });
 }
 
 void Scene::runLateUpdate() {
-    for (std::size_t i = 0, count = behaviours.size(); i < count; ++i) {
-        Component* component = behaviours[i];
-        if (component && component->started && isLive(*component)) {
-            component->lateUpdate();
-        }
-    }
+    runPhase(FramePhase::LateUpdate, [](Component& component) { component.lateUpdate(); });
 }
 
 void Scene::processDestroyed() {
@@ -153,7 +159,9 @@ void Scene::destroyAll() {
             fmt::format("Scene \"{}\": teardown callbacks kept making objects; freeing the rest", sceneName));
         roots.clear();
         objects.clear();
-        behaviours.clear();
+        for (std::vector<Component*>& list : phaseLists) {
+            list.clear();
+        }
     }
     pendingObjects.clear();
     pendingComponents.clear();
@@ -177,16 +185,25 @@ std::unique_ptr<GameObject> Scene::release(GameObject& object) {
 }
 
 void Scene::registerComponent(Component& component) {
-    component.behaviourSlot = behaviours.size();
-    behaviours.push_back(&component);
+    for (std::size_t phase = 0; phase < FRAME_PHASE_COUNT; ++phase) {
+        const bool waitsForStart = phase != static_cast<std::size_t>(FramePhase::Start) || !component.started;
+        if ((component.phases & phaseBit(static_cast<FramePhase>(phase))) != 0 && waitsForStart) {
+            component.phaseSlots[phase] = phaseLists[phase].size();
+            phaseLists[phase].push_back(&component);
+        }
+    }
 }
 
 void Scene::unregisterComponent(Component& component) {
-    if (component.behaviourSlot < behaviours.size() && behaviours[component.behaviourSlot] == &component) {
-        behaviours[component.behaviourSlot] = nullptr;
-        hasRemovedBehaviours = true;
+    for (std::size_t phase = 0; phase < FRAME_PHASE_COUNT; ++phase) {
+        std::vector<Component*>& list = phaseLists[phase];
+        const std::size_t slot = component.phaseSlots[phase];
+        if (slot < list.size() && list[slot] == &component) {
+            list[slot] = nullptr;
+            phaseListHasGaps[phase] = true;
+        }
+        component.phaseSlots[phase] = Component::NO_SLOT;
     }
-    component.behaviourSlot = Component::NO_SLOT;
 }
 
 void Scene::markForDestroy(GameObject& object) {
@@ -258,11 +275,15 @@ void Scene::destroyComponentNow(Component& component) {
 }
 
 void Scene::compact() {
-    if (hasRemovedBehaviours) {
-        hasRemovedBehaviours = false;
-        std::erase(behaviours, nullptr);
-        for (std::size_t i = 0; i < behaviours.size(); ++i) {
-            behaviours[i]->behaviourSlot = i;
+    for (std::size_t phase = 0; phase < FRAME_PHASE_COUNT; ++phase) {
+        if (!phaseListHasGaps[phase]) {
+            continue;
+        }
+        phaseListHasGaps[phase] = false;
+        std::vector<Component*>& list = phaseLists[phase];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            list[i]->phaseSlots[phase] = i;
         }
     }
     if (hasRemovedObjects) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/FramePhase.h"
+
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,9 +15,9 @@ class Component;
 class Transform;
 
 // A loaded scene: it owns every one of its objects (roots and descendants alike, in one flat list;
-// the hierarchy itself lives in the transforms) and keeps the non-passive components in creation
-// order for the per-frame callbacks. The scene of objects kept across loads
-// (`DontDestroyOnLoad`) is a Scene too.
+// the hierarchy itself lives in the transforms) and keeps, for each frame step, the non-passive
+// components whose class has a callback for it, in creation order (a step walks only those). The
+// scene of objects kept across loads (`DontDestroyOnLoad`) is a Scene too.
 class Scene {
 public:
     Scene(std::string name, int buildIndex);
@@ -62,6 +65,8 @@ private:
     std::unique_ptr<GameObject> release(GameObject& object);
     void registerComponent(Component& component);
     void unregisterComponent(Component& component);
+    // Calls `callback` on the started, live members of the step's list as it was when it began.
+    template <class Callback> void runPhase(FramePhase phase, Callback callback);
     void markForDestroy(GameObject& object);
     void markForDestroy(Component& component);
     void destroyObjectNow(GameObject& object);
@@ -78,10 +83,12 @@ private:
     int index;
     std::vector<std::unique_ptr<GameObject>> objects; // nullptr = freed, compacted at the frame's end
     std::vector<Transform*> roots;                    // the root transforms in sibling order
-    std::vector<Component*> behaviours; // non-passive components in creation order; nullptr = removed
+    // Per frame step (Component::Phase), its components in creation order; nullptr = removed.
+    // The start list holds those not started yet (started ones leave it at the frame's end).
+    std::array<std::vector<Component*>, FRAME_PHASE_COUNT> phaseLists;
+    std::array<bool, FRAME_PHASE_COUNT> phaseListHasGaps{};
     std::vector<PendingDestroy<GameObject>> pendingObjects;
     std::vector<PendingDestroy<Component>> pendingComponents;
-    bool hasRemovedBehaviours = false;
     bool hasRemovedObjects = false;
     int objectsDestroyingNow = 0;
 

@@ -130,4 +130,40 @@ TEST_F(ComponentLifecycle, PassiveComponentsGetNoFrameCallbacksButAreFound) {
     EXPECT_EQ(GameObject::findObjectOfType<Marker>(), nullptr);
 }
 
+// Callbacks that a scene's step lists must find although the class itself declares none, or
+// declares one out of reach.
+class WritesInUpdate : public Component {
+public:
+    explicit WritesInUpdate(Journal& log) : journal(log) {}
+    void update() override { journal.push_back(name() + ":update"); }
+
+protected:
+    Journal& journal;
+};
+
+class InheritsItsUpdate : public WritesInUpdate {
+public:
+    using WritesInUpdate::WritesInUpdate;
+};
+
+class LateUpdatesInPrivate : public Component {
+public:
+    explicit LateUpdatesInPrivate(Journal& log) : journal(log) {}
+
+private:
+    void lateUpdate() override { journal.push_back(name() + ":lateUpdate"); }
+    Journal& journal;
+};
+
+TEST_F(ComponentLifecycle, CallbacksInheritedOrPrivateRunInTheirSteps) {
+    GameObject::create("Inherited").addComponent<InheritsItsUpdate>(journal);
+    GameObject::create("Private").addComponent<LateUpdatesInPrivate>(journal);
+    GameObject::create("Recorder").addComponent<Recorder>(journal);
+    journal.clear();
+    tick(2);
+    EXPECT_THAT(journal, ElementsAre("Recorder:start", "Inherited:update", "Recorder:update",
+                                     "Private:lateUpdate", "Recorder:lateUpdate", "Inherited:update",
+                                     "Recorder:update", "Private:lateUpdate", "Recorder:lateUpdate"));
+}
+
 } // namespace
