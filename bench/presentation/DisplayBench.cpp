@@ -6,7 +6,6 @@
 #include "engine/core/EngineLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Paths.h"
 #include "engine/ui/EventSystem.h"
@@ -21,10 +20,11 @@
 #include "src/presentation/ProgressBar.h"
 #include "src/presentation/UiController.h"
 #include "src/progression/PersistableStateController.h"
+#include "tests/support/ProcessState.h"
+#include "tests/support/TempDir.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -36,19 +36,13 @@ constexpr float FRAME = 1.0f / 60;
 constexpr const char* LONG_WORD = "BLACKCURRANT";
 
 void freshScene() {
-    static const std::filesystem::path dataDir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lanes-bench-XXXXXX").string();
-        return std::filesystem::path(mkdtemp(pattern.data()));
-    }();
-    engine::Paths::setDataDir(dataDir);
-    engine::SceneManager::reset();
-    engine::EngineLoop::clearHooks();
-    engine::Time::reset();
-    engine::Input::reset();
+    // Removed when the benchmark ends.
+    static const lanes::testing::TempDir dataDir("lanes-bench");
+    engine::Paths::setDataDir(dataDir.path());
+    lanes::testing::ProcessState::reset();
     engine::EngineLoop::addInputHook([] { engine::Input::beginFrame(); });
     engine::SceneManager::registerScene(0, "Bench", [](engine::Scene&) {});
     engine::SceneManager::loadSceneImmediately(0);
-    PersistableStateController::resetForTests();
     PersistableStateController::Create();
     engine::GameObject::create("EventSystem").addComponent<engine::EventSystem>();
 }

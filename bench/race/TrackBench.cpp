@@ -8,10 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "src/app/prefabs/TrackPrefabs.h"
 #include "src/race/LevelBuilder.h"
 #include "src/race/ThemeController.h"
+#include "tests/support/ProcessState.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -21,9 +21,7 @@ namespace {
 
 struct TrackScene {
     TrackScene() {
-        engine::EngineLoop::clearHooks();
-        engine::SceneManager::reset();
-        engine::Time::reset();
+        lanes::testing::ProcessState::reset();
         engine::SceneManager::registerScene(0, "Track", [](engine::Scene&) {});
         engine::SceneManager::loadSceneImmediately(0);
         engine::Random::initState(7);
@@ -37,7 +35,7 @@ struct TrackScene {
             categories.push_back(lanes::Category{-(i + 1), "Category " + std::to_string(i), "", "tag"});
         }
     }
-    ~TrackScene() { engine::SceneManager::reset(); }
+    ~TrackScene() { lanes::testing::ProcessState::reset(); }
 
     void buildRace() {
         builder->clearLevel();

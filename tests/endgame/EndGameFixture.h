@@ -28,7 +28,6 @@ class EndGameFixture : public CharacterFixture {
 protected:
     void SetUp() override {
         CharacterFixture::SetUp();
-        engine::Input::reset();
         engine::EngineLoop::addInputHook([] { engine::Input::beginFrame(); });
         engine::Screen::setSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
         for (int lane = 0; lane < 3; ++lane) {
@@ -51,11 +50,6 @@ protected:
             outcome = result;
         });
         frame(FRAME);
-    }
-
-    void TearDown() override {
-        engine::Input::reset();
-        CharacterFixture::TearDown();
     }
 
     // Puts the player's racer `distance` units before the finish line, running straight on.

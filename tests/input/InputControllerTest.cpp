@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "src/app/prefabs/LetterCirclePrefab.h"
 #include "src/input/InputLetterCircle.h"
-#include "tests/presentation/SceneFixture.h"
+#include "tests/progression/SceneFixture.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -20,7 +20,7 @@
 #include "src/race/Character.h"
 #include "src/race/PlatformWall.h"
 #include "src/words/ListHelper.h"
-#include "tests/presentation/SceneFixture.h"
+#include "tests/progression/SceneFixture.h"
 #include "tests/race/TestTournament.h"
 
 #include <memory>
@@ -39,14 +39,12 @@ protected:
 
     void SetUp() override {
         SceneFixture::SetUp();
-        engine::Input::reset();
         engine::EngineLoop::addInputHook([] { engine::Input::beginFrame(); });
         ListHelper::seed(5);
         engine::PlayerPrefs::setInt(InputController::INPUT_TYPE_KEY,
                                     static_cast<int>(InputType::LetterCircle));
         engine::GameObject::create("EventSystem").addComponent<engine::EventSystem>();
 
-        PersistableStateController::resetForTests();
         PersistableStateController::Create();
         // The game flow keeps the accepted words; the circle reaches the wall the player stands at as the
         // scene builder connects it.
@@ -70,12 +68,6 @@ protected:
         auto material = engine::Material::create("Lane", engine::ShaderKind::Standard, PLAYER_COLOR);
         wall->initialize(Category{-1, "Fruits", "", "fruits"}, 'B', material, "BANANA", 1, PLAYER_COLOR);
         frame(FRAME);
-    }
-
-    void TearDown() override {
-        engine::Input::reset();
-        PersistableStateController::resetForTests();
-        SceneFixture::TearDown();
     }
 
     // The player's character reaches the wall, which lays out its word on the circle.

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/support/ProcessState.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -36,18 +37,14 @@ AnimationCurve overshootCurve() {
 class TweenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::SceneManager::reset();
-        engine::Time::reset();
+        testing::ProcessState::reset();
         engine::SceneManager::registerScene(0, "Tweens", [](engine::Scene&) {});
         engine::SceneManager::loadSceneImmediately(0);
         object = &engine::GameObject::create("Tweened");
         runner = &object->addComponent<Runner>();
         frame(0); // no time passes until the test says so
     }
-    void TearDown() override {
-        engine::Time::reset();
-        engine::SceneManager::reset();
-    }
+    void TearDown() override { testing::ProcessState::reset(); }
 
     static void frame(float seconds) { EngineLoop::tick(seconds); }
     static void frames(int count, float seconds) {

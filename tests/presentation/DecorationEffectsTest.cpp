@@ -1,4 +1,5 @@
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
@@ -7,7 +8,7 @@
 #include "src/presentation/DestroyAfterSeconds.h"
 #include "src/presentation/LookAt.h"
 #include "src/presentation/Rotate.h"
-#include "tests/presentation/SceneFixture.h"
+#include "tests/progression/SceneFixture.h"
 
 #include <gtest/gtest.h>
 

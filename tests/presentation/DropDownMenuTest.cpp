@@ -7,7 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "tests/presentation/SceneFixture.h"
+#include "tests/progression/SceneFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -23,7 +23,6 @@ class DropDownMenuTest : public testing::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        engine::Input::reset();
         engine::EngineLoop::addInputHook([] { engine::Input::beginFrame(); });
         // Made first so that it handles a press before the menu looks at it, as in the game scene.
         engine::GameObject::create("EventSystem").addComponent<engine::EventSystem>();
@@ -34,10 +33,6 @@ protected:
         button("Elsewhere", {0, -300}, "Untagged");
         panel = &engine::RectTransform::create("Panel", canvas);
         panel->setSizeDelta({300, 200});
-    }
-    void TearDown() override {
-        engine::Input::reset();
-        SceneFixture::TearDown();
     }
 
     // A 100-unit button on the canvas, `offset` from its centre (the screen is 540 × 960).

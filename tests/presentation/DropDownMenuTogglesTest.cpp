@@ -7,7 +7,7 @@
 #include "src/presentation/NoHaptics.h"
 #include "src/presentation/SoundController.h"
 #include "src/presentation/VibrationController.h"
-#include "tests/presentation/SceneFixture.h"
+#include "tests/progression/SceneFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -488,13 +489,7 @@ TEST_F(HouseAdPanelTest, AnInterstitialCountsDownWhileTheGameIsFrozen) {
 namespace lanes::testing {
 namespace {
 
-class RatingPanelTest : public UiFixture {
-protected:
-    void TearDown() override {
-        ReviewView::resetForTests();
-        UiFixture::TearDown();
-    }
-};
+class RatingPanelTest : public UiFixture {};
 
 TEST_F(RatingPanelTest, ThePromptIsDrawnAndEachButtonClosesItOnce) {
     RatingPanel& rating = ResultsPrefab::ratingPanel();

@@ -4,7 +4,7 @@
 #include "engine/storage/StorageStatus.h"
 #include "engine/ui/Text.h"
 #include "src/app/prefabs/SaveNoticePrefab.h"
-#include "tests/presentation/SceneFixture.h"
+#include "tests/progression/SceneFixture.h"
 
 #include <algorithm>
 

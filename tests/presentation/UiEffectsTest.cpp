@@ -7,7 +7,7 @@
 #include "src/presentation/ButtonHighlight.h"
 #include "src/presentation/ButtonWobble.h"
 #include "src/presentation/UiController.h"
-#include "tests/presentation/SceneFixture.h"
+#include "tests/progression/SceneFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -12,15 +12,13 @@
 #include "src/presentation/SoundDatabase.h"
 #include "src/presentation/UiController.h"
 #include "src/progression/PersistableStateController.h"
-#include "src/services/AdEventJson.h"
 #include "src/services/AnalyticsBackends.h"
 #include "src/services/HeadlessMessagePanel.h"
 #include "src/services/NVRewardAd.h"
 #include "src/services/NorvikAdManager.h"
-#include "src/services/NorvikAnalyticsManager.h"
 #include "src/services/RecordingAnalyticsBackend.h"
 #include "src/services/ScriptedAdNetwork.h"
-#include "tests/presentation/SceneFixture.h"
+#include "tests/progression/SceneFixture.h"
 
 #include <algorithm>
 #include <memory>
@@ -38,13 +36,10 @@ protected:
 
     void SetUp() override {
         SceneFixture::SetUp();
-        engine::Input::reset();
         engine::EngineLoop::addInputHook([] { engine::Input::beginFrame(); });
-        resetServices();
         AnalyticsBackends::add(recorder);
         NorvikAdManager::Instance().setNetwork(network);
         NVRewardAd::Instance().setMessagePanel(panel);
-        PersistableStateController::resetForTests();
         PersistableStateController::Create();
         mixer = &engine::SilentMixer::install();
 
@@ -56,18 +51,7 @@ protected:
 
     void TearDown() override {
         parts.reset();
-        engine::Input::reset();
-        resetServices();
-        PersistableStateController::resetForTests();
         SceneFixture::TearDown();
-    }
-
-    static void resetServices() {
-        AnalyticsBackends::clear();
-        NorvikAnalyticsManager::resetForTests();
-        NorvikAdManager::resetForTests();
-        NVRewardAd::resetForTests();
-        AdEventJson::resetForTests();
     }
 
     static void runFor(float seconds) {

@@ -2,7 +2,7 @@
 
 #include "engine/storage/PlayerPrefs.h"
 #include "src/presentation/Haptics.h"
-#include "tests/presentation/SceneFixture.h"
+#include "tests/progression/SceneFixture.h"
 
 #include <gtest/gtest.h>
 #include <vector>

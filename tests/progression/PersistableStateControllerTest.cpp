@@ -5,6 +5,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "tests/engine/storage/KillAfterWrite.h"
 #include "tests/engine/storage/TempDataDir.h"
+#include "tests/support/ProcessState.h"
 
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ constexpr const char* KEY = "PersistableStateKey";
 
 class PersistableStateControllerTest : public ::testing::Test {
 protected:
-    ~PersistableStateControllerTest() override { PersistableStateController::resetForTests(); }
+    ~PersistableStateControllerTest() override { lanes::testing::ProcessState::reset(); }
 
     // Boots the controller on whatever the store holds.
     static PersistableState& boot() {

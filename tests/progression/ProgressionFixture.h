@@ -1,19 +1,15 @@
 #pragma once
 
-#include "engine/core/EngineLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "src/progression/PersistableStateController.h"
 #include "src/services/NorvikUtils.h"
 #include "src/services/StaticOnlineParams.h"
 #include "src/words/DataService.h"
 #include "src/words/DatabaseController.h"
 #include "src/words/WordDatabaseBuilder.h"
-#include "tests/engine/storage/TempDataDir.h"
-#include "tests/support/ProcessState.h"
+#include "tests/progression/SceneFixture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -23,30 +19,18 @@
 
 namespace lanes::testing {
 
-// An empty scene with a fresh player record and preferences in a data dir of its own, time at zero
+// The empty scene with a fresh player record and preferences in a data dir of its own, time at zero
 // and a seeded random stream. `runFor` steps 60 frames a second.
-class ProgressionFixture : public ::testing::Test {
+class ProgressionFixture : public SceneFixture {
 protected:
     static constexpr float FRAME = 1.0f / 60;
 
     void SetUp() override {
-        ProcessState::reset();
+        SceneFixture::SetUp();
         engine::Random::initState(20240611);
-        engine::SceneManager::registerScene(0, "Test", [](engine::Scene&) {});
-        engine::SceneManager::loadSceneImmediately(0);
         PersistableStateController::Create();
     }
-    void TearDown() override {
-        ProcessState::reset();
-        engine::Time::setTimeScale(1);
-    }
 
-    static void frame(float seconds = FRAME) { engine::EngineLoop::tick(seconds); }
-    static void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            frame();
-        }
-    }
     static void runFor(float seconds) {
         const int count = static_cast<int>(std::lround(seconds / FRAME));
         for (int i = 0; i < count; ++i) {
@@ -97,8 +81,6 @@ protected:
     static std::filesystem::path configFile(const std::string& name) {
         return std::filesystem::path(LANES_SOURCE_DIR) / "assets/config" / name;
     }
-
-    engine::testing::TempDataDir data;
 };
 
 } // namespace lanes::testing

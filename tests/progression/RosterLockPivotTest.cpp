@@ -10,7 +10,7 @@
 #include "src/services/NorvikAnalyticsManager.h"
 #include "src/services/RecordingAnalyticsBackend.h"
 #include "src/services/WatchVideoButton.h"
-#include "tests/presentation/SceneFixture.h"
+#include "tests/progression/SceneFixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -32,7 +32,6 @@ class RosterLockPivotTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        NorvikAnalyticsManager::resetForTests();
         AnalyticsBackends::add(analytics);
         PersistableStateController::Create();
 
@@ -52,13 +51,6 @@ protected:
         pivot->onDiamondsSpent = [this] { balanceShownByBar = std::to_string(record().diamonds); };
         root.gameObject().setActive(true);
         pivot->hideLockPivot();
-    }
-
-    void TearDown() override {
-        AnalyticsBackends::clear();
-        NorvikAnalyticsManager::resetForTests();
-        PersistableStateController::resetForTests();
-        SceneFixture::TearDown();
     }
 
     static engine::GameObject& child(engine::RectTransform& parent, const std::string& name) {

@@ -2,7 +2,7 @@
 #include "src/progression/CharacterDatabase.h"
 #include "src/progression/PersistableState.h"
 #include "src/progression/PersistableStateController.h"
-#include "tests/presentation/SceneFixture.h"
+#include "tests/progression/SceneFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -111,13 +111,7 @@ TEST(RosterTest, OneTimeOffersComeFirstUnofferedThenInTurnByTheOffersShown) {
     EXPECT_EQ(roster.getOneTimeOfferToShow(state), nullptr);
 }
 
-class RosterRecordTest : public lanes::testing::SceneFixture {
-protected:
-    void TearDown() override {
-        lanes::PersistableStateController::resetForTests();
-        SceneFixture::TearDown();
-    }
-};
+class RosterRecordTest : public lanes::testing::SceneFixture {};
 
 TEST_F(RosterRecordTest, LookupsWithoutARecordReadThePlayersRecord) {
     const CharacterDatabase roster = smallRoster();

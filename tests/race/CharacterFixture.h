@@ -3,7 +3,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/ui/RectTransform.h"
 #include "src/app/prefabs/CharacterPrefab.h"
 #include "src/app/prefabs/SkinModels.h"
@@ -31,7 +30,6 @@ protected:
 
     void SetUp() override {
         TrackFixture::SetUp();
-        engine::RenderSettings::reset();
         AnalyticsBackends::add(analytics);
         PersistableStateController::Create();
 
@@ -45,13 +43,6 @@ protected:
         engine::RectTransform& canvas = engine::RectTransform::create("Progress Canvas", nullptr);
         progressTrack = &engine::RectTransform::create("Track", &canvas.transform());
         progressTrack->setSizeDelta({TRACK_WIDTH, 20});
-    }
-
-    void TearDown() override {
-        AnalyticsBackends::clear();
-        PersistableStateController::resetForTests();
-        engine::RenderSettings::reset();
-        TrackFixture::TearDown();
     }
 
     PersistableState& record() { return PersistableStateController::Instance()->PersistableState(); }

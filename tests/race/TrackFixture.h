@@ -6,7 +6,7 @@
 #include "src/app/prefabs/TrackPrefabs.h"
 #include "src/race/LevelBuilder.h"
 #include "src/race/ThemeController.h"
-#include "tests/presentation/SceneFixture.h"
+#include "tests/progression/SceneFixture.h"
 
 #include <string>
 #include <vector>
@@ -19,7 +19,6 @@ class TrackFixture : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        engine::Physics::reset();
         engine::Physics::attachToEngineLoop();
         engine::Random::initState(20240611);
 
@@ -30,11 +29,6 @@ protected:
         floor = &TrackPrefabs::floor(nullptr);
         TrackPrefabs::setUp(*builder, *container, *floor);
         frame(); // the builder starts (and hides the floor)
-    }
-
-    void TearDown() override {
-        engine::Physics::reset();
-        SceneFixture::TearDown();
     }
 
     static std::vector<Category> categories(int count) {

@@ -12,7 +12,7 @@
 #include "src/input/InputController.h"
 #include "src/race/Character.h"
 #include "src/race/PlatformWall.h"
-#include "tests/presentation/SceneFixture.h"
+#include "tests/progression/SceneFixture.h"
 #include "tests/race/TestTournament.h"
 
 #include <algorithm>
@@ -32,7 +32,6 @@ protected:
 
     void SetUp() override {
         SceneFixture::SetUp();
-        engine::Input::reset();
         engine::EngineLoop::addInputHook([] { engine::Input::beginFrame(); });
         engine::GameObject::create("EventSystem").addComponent<engine::EventSystem>();
 
@@ -50,11 +49,6 @@ protected:
         laneMaterial = engine::Material::create("Lane", engine::ShaderKind::Standard, LANE_COLOR);
         wall->initialize(Category{-1, "Fruits", "", "fruits"}, 'B', laneMaterial, "BANANA", 1, LANE_COLOR);
         frame(); // the wall starts and takes the field's text colour
-    }
-
-    void TearDown() override {
-        engine::Input::reset();
-        SceneFixture::TearDown();
     }
 
     // The player's character has run into the wall.

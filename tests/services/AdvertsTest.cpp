@@ -5,6 +5,7 @@
 #include "src/services/Localization.h"
 #include "src/services/NVRewardAd.h"
 #include "src/services/NorvikAdManager.h"
+#include "src/services/NorvikUtils.h"
 #include "src/services/ScriptedAdNetwork.h"
 #include "tests/services/ServicesFixture.h"
 

@@ -3,6 +3,7 @@
 #include "src/services/EventLogger.h"
 #include "src/services/JsonlAnalyticsBackend.h"
 #include "src/services/NorvikAnalyticsManager.h"
+#include "src/services/NorvikUtils.h"
 #include "tests/services/ServicesFixture.h"
 
 #include <gmock/gmock.h>

@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/storage/SecurePrefs.h"
 #include "src/services/Impression.h"
+#include "src/services/NorvikAdManager.h"
+#include "src/services/NorvikAnalyticsManager.h"
 #include "src/services/ScriptedAdNetwork.h"
 #include "tests/services/ServicesFixture.h"
 
@@ -20,22 +22,12 @@ class ServicesBootstrap : public lanes::testing::ServicesFixture {
 protected:
     void SetUp() override {
         ServicesFixture::SetUp();
-        NorvikManager::resetForTests();
-        engine::Time::reset();
-        engine::SceneManager::reset();
         engine::SceneManager::registerScene(0, "StartScene", [](engine::Scene&) {
             engine::GameObject::create("NorvikManager").addComponent<NorvikManager>();
         });
         engine::SceneManager::registerScene(1, "GameScene", [](engine::Scene&) {});
         network->setInterstitialReady(true);
         NorvikAdManager::Instance().setNetwork(network);
-    }
-
-    void TearDown() override {
-        engine::SceneManager::reset();
-        NorvikManager::resetForTests();
-        engine::Time::reset();
-        ServicesFixture::TearDown();
     }
 
     std::shared_ptr<ScriptedAdNetwork> network = std::make_shared<ScriptedAdNetwork>();

@@ -4,6 +4,9 @@
 #include "src/services/EventLogger.h"
 #include "src/services/JsonlAnalyticsBackend.h"
 #include "src/services/NVRewardAd.h"
+#include "src/services/NorvikAdManager.h"
+#include "src/services/NorvikAnalyticsManager.h"
+#include "src/services/ReviewView.h"
 #include "src/services/ScriptedAdNetwork.h"
 #include "tests/services/ServicesFixture.h"
 

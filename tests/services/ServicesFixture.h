@@ -2,59 +2,40 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Paths.h"
-#include "src/services/AdEventJson.h"
 #include "src/services/AnalyticsBackends.h"
-#include "src/services/NVRewardAd.h"
-#include "src/services/NorvikAdManager.h"
-#include "src/services/NorvikAnalyticsManager.h"
-#include "src/services/NorvikUtils.h"
 #include "src/services/RecordingAnalyticsBackend.h"
-#include "src/services/ReviewView.h"
 #include "src/services/ServicesConfig.h"
+#include "tests/support/ServicesState.h"
+#include "tests/support/TempDir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
-#include <string>
 
 namespace lanes::testing {
 
-// A fresh data dir, fresh service singletons, an empty configuration and a recording back end
-// for each test; the log is captured.
+// A fresh data dir, the engine's and the services' process-wide state reset, an empty configuration
+// and a recording back end for each test; the log is captured.
 class ServicesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lanes-services-XXXXXX").string();
-        root = mkdtemp(pattern.data());
         engine::Paths::setDataDir(dataDir());
-        resetServices();
+        ServicesState::reset();
         ServicesConfig::setCurrent(ServicesConfig{});
         AnalyticsBackends::add(recorder);
     }
 
     void TearDown() override {
-        resetServices();
-        ServicesConfig::reset();
+        ServicesState::reset();
+        // Nothing writes into the directory while it is removed.
         engine::Paths::setDataDir(root / "after-test");
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-
-    static void resetServices() {
-        AnalyticsBackends::clear();
-        NorvikAnalyticsManager::resetForTests();
-        NorvikAdManager::resetForTests();
-        NVRewardAd::resetForTests();
-        AdEventJson::resetForTests();
-        ReviewView::resetForTests();
-        NorvikUtils::roundSuccess = false;
     }
 
     std::filesystem::path dataDir() const { return root / "data"; }
     std::filesystem::path analyticsDir() const { return dataDir() / "analytics"; }
 
-    std::filesystem::path root;
+    TempDir temp{"lanes-services"};
+    const std::filesystem::path root = temp.path();
     std::shared_ptr<RecordingAnalyticsBackend> recorder = std::make_shared<RecordingAnalyticsBackend>();
     engine::LogCapture log;
 };

@@ -8,6 +8,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "src/words/DatabaseController.h"
 #include "src/words/ListHelper.h"
+#include "tests/support/EngineState.h"
 #include "tests/words/WordsTestSupport.h"
 
 #include <algorithm>
@@ -33,12 +34,12 @@ protected:
 
         auto database = test::emptyWordDatabase(dir / "words.db");
         service = database.get();
-        engine::SceneManager::reset();
+        lanes::testing::EngineState::reset();
         controller = &engine::GameObject::create("DatabaseController").addComponent<DatabaseController>();
         controller->useDataService(std::move(database));
     }
     void TearDown() override {
-        engine::SceneManager::reset();
+        lanes::testing::EngineState::reset();
         PlayerPrefs::close();
     }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/storage/Paths.h"
+#include "tests/support/EngineState.h"
 #include "tests/words/WordsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ TEST(DatabaseController, TheFirstQueryCopiesThePackagedFileToTheDataDirAndOpensI
     }
     engine::Paths::setPackageDir(dir / "package");
     engine::Paths::setDataDir(dir / "data");
-    engine::SceneManager::reset();
+    lanes::testing::EngineState::reset();
 
     auto& controller = engine::GameObject::create("DatabaseController").addComponent<DatabaseController>();
     controller.databaseName = "words.db";
@@ -50,11 +51,11 @@ TEST(DatabaseController, AReducedAnswerPointingAtNoAnswerFindsNothing) {
     auto service = test::emptyWordDatabase(dir / "words.db");
     CategoryEntryNoSigns dangling{0, 1, 999, "GHOST"};
     service->insert(dangling);
-    engine::SceneManager::reset();
+    lanes::testing::EngineState::reset();
     auto& controller = engine::GameObject::create("DatabaseController").addComponent<DatabaseController>();
     controller.useDataService(std::move(service));
 
     EXPECT_FALSE(controller.getCategoryEntryFromStringNoSigns(Category{1, "Ghosts", "", "ghosts"}, "GHOST")
                      .has_value());
-    engine::SceneManager::reset();
+    lanes::testing::EngineState::reset();
 }

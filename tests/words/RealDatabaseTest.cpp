@@ -8,6 +8,7 @@
 #include "src/words/DatabaseController.h"
 #include "src/words/StringCompare.h"
 #include "src/words/WordSources.h"
+#include "tests/support/EngineState.h"
 #include "tests/words/WordsTestSupport.h"
 
 #include <fstream>
@@ -57,7 +58,7 @@ protected:
         std::filesystem::copy_file(packaged, dir / "words.db");
         engine::Paths::setDataDir(dir / "data");
         engine::PlayerPrefs::deleteAll();
-        engine::SceneManager::reset();
+        lanes::testing::EngineState::reset();
         auto& controller =
             engine::GameObject::create("DatabaseController").addComponent<DatabaseController>();
         auto service = DataService::openFile(dir / "words.db");
@@ -68,7 +69,7 @@ protected:
         }
     }
     void TearDown() override {
-        engine::SceneManager::reset();
+        lanes::testing::EngineState::reset();
         engine::PlayerPrefs::close();
     }
 

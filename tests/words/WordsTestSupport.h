@@ -2,38 +2,21 @@
 
 #include "src/words/DataService.h"
 #include "src/words/WordDatabaseBuilder.h"
+#include "tests/support/TempDir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace lanes::test {
 
-// A fresh directory under the system's temporary folder, removed with everything in it at the end
-// of the scope.
-class TempDir {
+// The words tests' temporary directory (removed with everything in it at the end of the scope), with
+// `dir / "name"` for the paths in it.
+class TempDir : public testing::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lanes-words-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a temporary directory");
-        }
-        root = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+    TempDir() : testing::TempDir("lanes-words") {}
 
-    const std::filesystem::path& path() const { return root; }
-    std::filesystem::path operator/(const std::string& name) const { return root / name; }
-
-private:
-    std::filesystem::path root;
+    std::filesystem::path operator/(const std::string& name) const { return path() / name; }
 };
 
 // The small word sources that tests build their databases from (same format as assets/words).

@@ -27,6 +27,7 @@
 #include "src/services/WatchVideoButton.h"
 #include "tests/engine/sdl/WindowFixture.h"
 #include "tests/engine/storage/TempDataDir.h"
+#include "tests/support/ProcessState.h"
 
 #include <set>
 
@@ -40,11 +41,11 @@ using engine::testing::Picture;
 class ResultScreenshotTest : public engine::testing::WindowFixture {
 protected:
     void SetUp() override {
+        ProcessState::reset();
         WindowFixture::SetUp();
         engine::SceneManager::registerScene(0, "Screens", [](engine::Scene&) {});
         engine::SceneManager::loadSceneImmediately(0);
         engine::SilentMixer::install();
-        PersistableStateController::resetForTests();
         PersistableStateController::Create();
         NorvikAdManager::Instance().setNetwork(network);
         network->setVideoReady(true);
@@ -68,9 +69,8 @@ protected:
     }
     void TearDown() override {
         parts.reset();
-        NorvikAdManager::resetForTests();
-        PersistableStateController::resetForTests();
         WindowFixture::TearDown();
+        ProcessState::reset();
     }
     static engine::Vec2 centreOf(const engine::Button& button) {
         return GameDriver::screenCenter(static_cast<const engine::RectTransform&>(button.transform()));

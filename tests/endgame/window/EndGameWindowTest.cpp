@@ -24,6 +24,7 @@
 #include "src/race/ThemeController.h"
 #include "tests/engine/sdl/WindowFixture.h"
 #include "tests/engine/storage/TempDataDir.h"
+#include "tests/support/ProcessState.h"
 
 #include <cmath>
 
@@ -45,10 +46,10 @@ engine::Vec3 chroma(const engine::Color& c) {
 class EndGameWindowTest : public engine::testing::WindowFixture {
 protected:
     void SetUp() override {
+        lanes::testing::ProcessState::reset();
         WindowFixture::SetUp();
         engine::SceneManager::registerScene(0, "Stage", [](engine::Scene&) {});
         engine::SceneManager::loadSceneImmediately(0);
-        engine::Physics::reset();
         engine::Physics::attachToEngineLoop();
         engine::Random::initState(7);
         PersistableStateController::Create();
@@ -90,9 +91,8 @@ protected:
         tick();
     }
     void TearDown() override {
-        engine::Physics::reset();
-        PersistableStateController::resetForTests();
         WindowFixture::TearDown();
+        lanes::testing::ProcessState::reset();
     }
 
     // The colour of the stage's pixels round a world point, sampled over a small square.
