@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/FramePhase.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -47,6 +48,16 @@ public:
 
     template <class T> T* getComponent() const;
 
+    // This component as a T (T or a class derived from it), or nullptr: a dynamic_cast that
+    // components added with addComponent answer from their class's record when it fails.
+    template <class T> T* as() {
+        if (componentType != nullptr && !componentType->holds<T>(*this)) {
+            return nullptr;
+        }
+        return dynamic_cast<T*>(this);
+    }
+    template <class T> const T* as() const { return const_cast<Component*>(this)->as<const T>(); }
+
     // Callbacks overridden by behaviours.
     virtual void awake() {}
     virtual void onEnable() {}
@@ -72,8 +83,9 @@ private:
     bool isEnabled = true;
     bool awoken = false;
     bool started = false;
-    bool enabledCalled = false;              // onEnable ran without a matching onDisable
-    FramePhaseSet phases = ALL_FRAME_PHASES; // the steps of its class; see phasesOf
+    bool enabledCalled = false;                   // onEnable ran without a matching onDisable
+    const ComponentType* componentType = nullptr; // the record of its concrete class, when known
+    FramePhaseSet phases = ALL_FRAME_PHASES;      // the steps of its class; see phasesOf
     std::array<std::size_t, FRAME_PHASE_COUNT> phaseSlots{NO_SLOT, NO_SLOT, NO_SLOT,
                                                           NO_SLOT}; // index per step list
     int routineCount = 0; // routines of this component the scheduler still holds

@@ -49,6 +49,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         component->phases = Component::phasesOf<T>();
+        component->componentType = ComponentType::of<T>();
         T& result = *component;
         attach(std::move(component));
         return result;
@@ -56,7 +57,7 @@ public:
     // The first component of type T (or derived), or nullptr.
     template <class T> T* getComponent() const {
         for (const auto& component : componentList) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (auto* match = component->template as<T>()) {
                 return match;
             }
         }
@@ -65,7 +66,7 @@ public:
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> result;
         for (const auto& component : componentList) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (auto* match = component->template as<T>()) {
                 result.push_back(match);
             }
         }
@@ -157,7 +158,7 @@ template <class T> T* Scene::findObjectOfType() const {
             continue;
         }
         for (const auto& component : object->components()) {
-            if (auto* match = dynamic_cast<T*>(component.get()); match && isLive(*component)) {
+            if (auto* match = component->template as<T>(); match && isLive(*component)) {
                 return match;
             }
         }

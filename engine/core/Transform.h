@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class RectTransform;
+
 // Position, rotation and scale of a game object, relative to its parent, and the hierarchy.
 // World values are derived from the parent chain and kept until a local value of this transform or
 // of an ancestor changes, or the transform moves to another parent.
@@ -77,6 +79,14 @@ public:
     // A number that changes whenever any transform moves to another parent, so that what is
     // derived from an object's ancestors can be kept until then.
     static std::uint64_t hierarchyChanges();
+
+    // This transform as the RectTransform of a user-interface object, or nullptr for a plain one
+    // (what a dynamic_cast would answer, without its cost on the paths that ask every frame).
+    RectTransform* asRectTransform() const { return rectSelf; }
+
+protected:
+    // Set by RectTransform's constructor.
+    RectTransform* rectSelf = nullptr;
 
 private:
     // Brings the cached world values up to date with the parent chain.

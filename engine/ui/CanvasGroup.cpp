@@ -11,7 +11,7 @@ template <class Visit> void forEachGroup(const GameObject& object, Visit&& visit
     for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
         // Straight over the components: this runs for every control every frame.
         for (const auto& component : t->gameObject().components()) {
-            auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            const auto* group = component->as<CanvasGroup>();
             if (group == nullptr || !group->enabled()) {
                 continue;
             }

@@ -58,9 +58,9 @@ void collectHits(const Transform& node, const Vec3& localPoint, bool groupsBlock
     Graphic* graphic = nullptr;
     for (std::size_t i = 1; i < components.size(); ++i) {
         Component* component = components[i].get();
-        if (auto* asGraphic = graphic ? nullptr : dynamic_cast<Graphic*>(component)) {
+        if (auto* asGraphic = graphic ? nullptr : component->as<Graphic>()) {
             graphic = asGraphic;
-        } else if (auto* group = dynamic_cast<const CanvasGroup*>(component); group && group->enabled()) {
+        } else if (const auto* group = component->as<CanvasGroup>(); group && group->enabled()) {
             groupsBlock =
                 group->ignoreParentGroups ? group->blocksRaycasts : groupsBlock && group->blocksRaycasts;
         }

@@ -10,7 +10,7 @@
 namespace engine {
 
 RectTransform& Graphic::rectTransform() const {
-    auto* rectTransform = dynamic_cast<RectTransform*>(&transform());
+    auto* rectTransform = transform().asRectTransform();
     assert(rectTransform && "a graphic needs a RectTransform");
     return *rectTransform;
 }

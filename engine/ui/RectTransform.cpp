@@ -13,7 +13,7 @@ using Snapshot = std::vector<std::pair<RectTransform*, Vec2>>;
 void capture(RectTransform& root, Snapshot& snapshot) {
     snapshot.emplace_back(&root, root.anchoredPosition());
     for (Transform* child : root.children()) {
-        if (auto* rectChild = dynamic_cast<RectTransform*>(child)) {
+        if (auto* rectChild = child->asRectTransform()) {
             capture(*rectChild, snapshot);
         }
     }
@@ -63,7 +63,7 @@ void RectTransform::setSizeDelta(Vec2 sizeDelta) {
 }
 
 RectTransform* RectTransform::parentRect() const {
-    return dynamic_cast<RectTransform*>(parent());
+    return parent() ? parent()->asRectTransform() : nullptr;
 }
 
 Vec2 RectTransform::anchorReference() const {

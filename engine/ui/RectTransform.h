@@ -17,6 +17,8 @@ namespace engine {
 // changing a rectangle keeps the anchored positions of the object and of everything below it.
 class RectTransform : public Transform {
 public:
+    RectTransform() { rectSelf = this; }
+
     // Makes an active user-interface object under `parent` (nullptr: a root of the active scene).
     static RectTransform& create(std::string name, Transform* parent);
 

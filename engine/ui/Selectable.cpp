@@ -34,7 +34,7 @@ SelectionState Selectable::currentSelectionState() const {
 }
 
 RectTransform& Selectable::rectTransform() const {
-    auto* rectTransform = dynamic_cast<RectTransform*>(&transform());
+    auto* rectTransform = transform().asRectTransform();
     assert(rectTransform && "a control needs a RectTransform");
     return *rectTransform;
 }

@@ -64,7 +64,7 @@ ClickOutcome UiAutomation::check(const Button& button) {
     if (!button.isInteractable()) {
         return ClickOutcome::NotInteractable;
     }
-    auto* rectTransform = dynamic_cast<const RectTransform*>(&button.transform());
+    const RectTransform* rectTransform = button.transform().asRectTransform();
     if (rectTransform == nullptr) {
         return ClickOutcome::Covered;
     }

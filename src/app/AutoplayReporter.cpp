@@ -179,7 +179,7 @@ void AutoplayReporter::observeRacers() {
                 line(view.name, fmt::format("opened wall {0}", view.lastWallNumber));
             }
         }
-        const auto* sticky = character->ai ? dynamic_cast<const AISticky*>(character->ai.get()) : nullptr;
+        const auto* sticky = character->ai ? character->ai->as<AISticky>() : nullptr;
         const bool waiting = sticky != nullptr && sticky->isWaitingForPlayer;
         if (waiting && !view.waitingForPlayer) {
             line(view.name, fmt::format("waits at wall {0} for the player to catch up", view.lastWallNumber));

@@ -121,7 +121,7 @@ bool GameDriver::isClickable(const engine::Button& button) {
     if (!button.gameObject().activeInHierarchy() || !button.enabled() || !button.isInteractable()) {
         return false;
     }
-    const auto* rectTransform = dynamic_cast<const engine::RectTransform*>(&button.transform());
+    const engine::RectTransform* rectTransform = button.transform().asRectTransform();
     if (rectTransform == nullptr) {
         return false;
     }
