@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAutomation.h"
 #include "src/app/GameDriver.h"
+#include "src/app/WholeNumber.h"
 #include "src/game/GameController.h"
 #include "src/game/RoundController.h"
 #include "src/input/CircleLetter.h"
@@ -31,7 +32,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <fmt/format.h>
 
 namespace lanes {
@@ -104,7 +104,7 @@ int shownPlace() {
         !ui->eliminatedContainer->activeInHierarchy()) {
         return 0;
     }
-    return std::atoi(ui->endPositionText->text.c_str());
+    return leadingWholeNumber<int>(ui->endPositionText->text).value_or(0);
 }
 
 } // namespace

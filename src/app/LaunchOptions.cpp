@@ -1,28 +1,18 @@
 #include "src/app/LaunchOptions.h"
 
+#include "src/app/WholeNumber.h"
+
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <fmt/format.h>
 #include <limits>
 #include <map>
-#include <sstream>
+#include <string_view>
 
 namespace lanes {
 namespace {
-
-// A whole decimal number from `low` to `high` written with digits only (no sign, no blanks), or
-// none. CLI11's own range check prints its bounds as doubles, which made the message unreadable.
-template <class Number> std::optional<Number> wholeNumber(const std::string& text, Number low, Number high) {
-    if (text.empty() || text.front() < '0' || text.front() > '9') {
-        return std::nullopt;
-    }
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 // Cuts what the player typed to a readable length for an error message.
 std::string shownAsTyped(const std::string& text) {
@@ -31,13 +21,21 @@ std::string shownAsTyped(const std::string& text) {
                                 : fmt::format("\"{0}...\"", text.substr(0, SHOWN));
 }
 
+template <class Number> std::string notAWholeNumber(const std::string& text, Number low, Number high) {
+    return fmt::format("{0} is not a whole number from {1} to {2}", shownAsTyped(text), low, high);
+}
+
+// Samples per pixel that LANES_MULTISAMPLES may force.
+constexpr int MAX_MULTISAMPLES = 16;
+
+// CLI11's own range check prints its bounds as doubles, which made the message unreadable.
 template <class Number> CLI::Validator wholeNumberCheck(Number low, Number high) {
     return CLI::Validator(
         [low, high](std::string& text) -> std::string {
             if (wholeNumber<Number>(text, low, high)) {
                 return {};
             }
-            return fmt::format("{0} is not a whole number from {1} to {2}", shownAsTyped(text), low, high);
+            return notAWholeNumber(text, low, high);
         },
         fmt::format("{0}..{1}", low, high));
 }
@@ -59,15 +57,17 @@ const CLI::Validator nonEmptyPath(
     "DIR");
 
 std::optional<std::pair<int, int>> parseSize(const std::string& text) {
-    int width = 0;
-    int height = 0;
-    char by = 0;
-    std::istringstream in(text);
-    if (in >> width >> by >> height && (by == 'x' || by == 'X') && in.peek() == EOF && width > 0 &&
-        height > 0) {
-        return std::make_pair(width, height);
+    const std::size_t by = text.find_first_of("xX");
+    if (by == std::string::npos) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const std::string_view all(text);
+    const auto width = wholeNumber(all.substr(0, by), 1, std::numeric_limits<int>::max());
+    const auto height = wholeNumber(all.substr(by + 1), 1, std::numeric_limits<int>::max());
+    if (!width || !height) {
+        return std::nullopt;
+    }
+    return std::make_pair(*width, *height);
 }
 
 } // namespace
@@ -79,14 +79,10 @@ std::optional<ScreenshotRequest> ScreenshotRequest::parse(const std::string& tex
     }
     const std::string seconds = text.substr(0, colon);
     const std::string file = text.substr(colon + 1);
-    std::size_t used = 0;
     double value = -1;
-    try {
-        value = std::stod(seconds, &used);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (used != seconds.size() || !(value >= 0) || file.empty()) {
+    const auto [end, error] = std::from_chars(seconds.data(), seconds.data() + seconds.size(), value);
+    if (error != std::errc() || end != seconds.data() + seconds.size() || !std::isfinite(value) ||
+        value < 0 || file.empty()) {
         return std::nullopt;
     }
     return ScreenshotRequest{value, file};
@@ -163,6 +159,13 @@ ParsedLaunch parseLaunchOptions(int argc, char** argv) {
         if (options.join && (!options.headless || !options.autoplay || options.room.empty())) {
             throw CLI::ValidationError("--join",
                                        "joining a room needs --headless --autoplay and --room CODE");
+        }
+        if (const char* samples = std::getenv("LANES_MULTISAMPLES"); samples != nullptr && *samples != '\0') {
+            options.multisamples = wholeNumber(std::string_view(samples), 0, MAX_MULTISAMPLES);
+            if (!options.multisamples) {
+                throw CLI::ValidationError("LANES_MULTISAMPLES",
+                                           notAWholeNumber(samples, 0, MAX_MULTISAMPLES));
+            }
         }
         options.skill = skills.at(CLI::detail::to_lower(skillName));
         for (const std::string& shot : shots) {

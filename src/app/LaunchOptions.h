@@ -38,6 +38,9 @@ struct LaunchOptions {
     bool frameStats = false;
     // The window's size in points for this run, instead of the remembered or default one.
     std::optional<std::pair<int, int>> windowSize;
+    // Samples per pixel forced for a comparison (the environment's LANES_MULTISAMPLES, 0 to 16);
+    // absent: the renderer's speed decides.
+    std::optional<int> multisamples;
     // Tournaments the built-in player plays, each from the start screen.
     int tournaments = 1;
     // The summary of the tournaments as JSON.

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/Paths.h"
 #include "src/app/RemoteRaceBot.h"
+#include "src/app/WholeNumber.h"
 #include "src/words/DataService.h"
 #include "src/words/DatabaseController.h"
 
@@ -19,15 +20,12 @@ std::optional<std::pair<std::string, std::uint16_t>> RemoteAutoplay::parseAddres
     if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
         return std::nullopt;
     }
-    const std::string portText = text.substr(colon + 1);
-    if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos) {
+    const auto port =
+        wholeNumber(std::string_view(text).substr(colon + 1), std::uint16_t{1}, std::uint16_t{65535});
+    if (!port) {
         return std::nullopt;
     }
-    const unsigned long port = std::stoul(portText);
-    if (port == 0 || port > 65535) {
-        return std::nullopt;
-    }
-    return std::make_pair(text.substr(0, colon), static_cast<std::uint16_t>(port));
+    return std::make_pair(text.substr(0, colon), *port);
 }
 
 int RemoteAutoplay::run(const LaunchOptions& options) {

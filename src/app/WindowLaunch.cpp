@@ -7,9 +7,7 @@
 #include "src/app/ConsoleInput.h"
 #include "src/services/CommandHandlerController.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fmt/format.h>
 #include <memory>
 
@@ -102,11 +100,7 @@ int WindowLaunch::run(const LaunchOptions& options, const Play& play) {
     std::string whyNot;
     engine::WindowSettings settings;
     settings.geometry = rememberedGeometry(options);
-    // Samples per pixel forced for a comparison (LANES_MULTISAMPLES=4); by default the renderer's
-    // speed decides.
-    if (const char* samples = std::getenv("LANES_MULTISAMPLES"); samples != nullptr && *samples != '\0') {
-        settings.multisamples = std::max(0, std::atoi(samples));
-    }
+    settings.multisamples = options.multisamples;
     std::unique_ptr<engine::SdlPlatform> window = engine::SdlPlatform::open(settings, whyNot);
     if (!window) {
         engine::Log::info(fmt::format("No display available ({0}): running headless", whyNot));

@@ -1,7 +1,9 @@
 #include "src/app/LaunchOptions.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,42 @@ TEST(LaunchOptionsTest, TheLargestSeedAndFrameCountAreTakenExactly) {
     ASSERT_FALSE(parsed.launch.exitCode.has_value()) << parsed.output;
     EXPECT_EQ(parsed.launch.options.seed, 18446744073709551615ull);
     EXPECT_EQ(parsed.launch.options.frames, 9223372036854775807ll);
+}
+
+TEST(LaunchOptionsTest, ForcedMultisamplesAreAWholeNumberFromZeroToSixteenOrTheRunEndsSayingSo) {
+    struct Case {
+        const char* value;
+        std::optional<int> samples;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"", std::nullopt, false},
+        {"0", 0, false},
+        {"4", 4, false},
+        {"16", 16, false},
+        {"17", std::nullopt, true},
+        {"-2", std::nullopt, true},
+        {"lots", std::nullopt, true},
+        {"4x", std::nullopt, true},
+        {" 4", std::nullopt, true},
+        {"99999999999", std::nullopt, true},
+    };
+    struct Unset {
+        ~Unset() { unsetenv("LANES_MULTISAMPLES"); }
+    } unsetAtTheEnd;
+    for (const Case& c : cases) {
+        setenv("LANES_MULTISAMPLES", c.value, 1);
+        const Parsed parsed = parse({"--headless", "--frames", "1"});
+        ASSERT_EQ(parsed.launch.exitCode.has_value(), c.refused) << c.value << ": " << parsed.output;
+        if (c.refused) {
+            EXPECT_NE(*parsed.launch.exitCode, 0) << c.value;
+            EXPECT_NE(parsed.output.find("LANES_MULTISAMPLES"), std::string::npos) << parsed.output;
+            EXPECT_NE(parsed.output.find("is not a whole number from 0 to 16"), std::string::npos)
+                << parsed.output;
+        } else {
+            EXPECT_EQ(parsed.launch.options.multisamples, c.samples) << c.value;
+        }
+    }
 }
 
 TEST(LaunchOptionsTest, AHeadlessRunWithNothingToEndItKeepsTheGamesPace) {

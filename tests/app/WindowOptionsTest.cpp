@@ -33,6 +33,10 @@ TEST(WindowOptions, AScreenshotIsAFileAtTheEndOrSecondsAndAFile) {
         {"soon:x.png", false, std::nullopt, ""},
         {"3s:x.png", false, std::nullopt, ""},
         {"4:", false, std::nullopt, ""},
+        {"inf:never.png", false, std::nullopt, ""},
+        {"nan:never.png", false, std::nullopt, ""},
+        {"1e999:never.png", false, std::nullopt, ""},
+        {" 2:blank.png", false, std::nullopt, ""},
         {"", false, std::nullopt, ""},
     };
     for (const Case& c : cases) {
@@ -57,8 +61,15 @@ TEST(WindowOptions, ScreenshotsRepeatInOrderBesideFrameStatsAndAWindowSize) {
 }
 
 TEST(WindowOptions, ABadScreenshotOrWindowSizeEndsTheRunWithAnError) {
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"--screenshot", "later:x.png"}, {"--window-size", "1280"}, {"--window-size", "0x720"}}) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--screenshot", "later:x.png"},
+                                               {"--window-size", "1280"},
+                                               {"--window-size", "0x720"},
+                                               {"--window-size", "1280x"},
+                                               {"--window-size", "x720"},
+                                               {"--window-size", "+1280x720"},
+                                               {"--window-size", "1280x720x2"},
+                                               {"--window-size", "99999999999x720"}}) {
         const ParsedLaunch launch = parse(arguments);
         ASSERT_TRUE(launch.exitCode) << arguments[1];
         EXPECT_NE(*launch.exitCode, 0) << arguments[1];
