@@ -113,6 +113,7 @@ void RemoteRaceBot::handle(const Message& message) {
         if (onLine) {
             onLine(fmt::format("Joined room {0} as {1}", joined->code, name));
         }
+        ownSeat = joined->seat;
         current = State::InRoom;
         client.send(SetReadyMessage{true});
     } else if (const auto* refused = std::get_if<RefusedMessage>(&message)) {
@@ -120,11 +121,14 @@ void RemoteRaceBot::handle(const Message& message) {
             fail(State::Failed, "The server refused to let us in: " + refusalText(refused->reason), 1);
         }
     } else if (const auto* members = std::get_if<RoomMembersMessage>(&message)) {
-        if (current == State::InRoom && onLine) {
-            std::string field;
-            for (const RoomMember& member : members->members) {
+        std::string field;
+        for (const RoomMember& member : members->members) {
+            if (member.seat < RoomMember::COMPUTER_SEATS) {
+                seatNames[member.seat] = member.name;
                 field += (field.empty() ? "" : ", ") + member.name + (member.ready ? " (ready)" : "");
             }
+        }
+        if (current == State::InRoom && !tournamentBegun && onLine) {
             onLine("In the room: " + field);
         }
     } else if (const auto* started = std::get_if<RaceStartedMessage>(&message)) {
@@ -161,15 +165,9 @@ void RemoteRaceBot::handle(const Message& message) {
     } else if (const auto* finished = std::get_if<RacerFinishedMessage>(&message)) {
         line(finished->lane, fmt::format("crossed the finish line: {0}", ordinal(finished->place)));
     } else if (const auto* result = std::get_if<RoundResultMessage>(&message)) {
-        order = result->order;
-        if (onLine) {
-            onLine("=== Result ===");
-            for (std::size_t i = 0; i < order.size(); ++i) {
-                onLine(fmt::format("{0:>4}  {1}", ordinal(static_cast<int>(i + 1)), nameOf(order[i])));
-            }
-        }
-        current = State::Finished;
-        code = 0;
+        roundOver(*result);
+    } else if (const auto* tournamentEnd = std::get_if<TournamentResultMessage>(&message)) {
+        tournamentOver(*tournamentEnd);
     } else if (const auto* closed = std::get_if<RoomClosedMessage>(&message)) {
         fail(State::Failed,
              closed->reason == RoomCloseReason::HostLeft
@@ -181,12 +179,21 @@ void RemoteRaceBot::handle(const Message& message) {
 
 void RemoteRaceBot::raceStarted(const RaceStartedMessage& started) {
     race = started;
-    ownLane = started.yourLane;
+    ownLane = started.yourLane == RaceStartedMessage::NO_LANE ? std::nullopt
+                                                              : std::optional<std::uint8_t>(started.yourLane);
     current = State::Racing;
+    tournamentBegun = true;
     raceClock = 0;
     planned.reset();
     if (!onLine) {
         return;
+    }
+    const bool final = started.round == started.rounds;
+    onLine(fmt::format("=== Round {0} of {1}: {2} ===", started.round, started.rounds,
+                       final ? std::string("the final, the first wins")
+                             : fmt::format("places 1 to {0} go on", started.advancing)));
+    if (!ownLane) {
+        onLine("Watching: out of the tournament");
     }
     std::string walls;
     for (const RaceCategory& category : started.categories) {
@@ -201,6 +208,69 @@ void RemoteRaceBot::raceStarted(const RaceStartedMessage& started) {
     }
     onLine("Racers: " + field);
     onLine("GO!");
+}
+
+void RemoteRaceBot::roundOver(const RoundResultMessage& result) {
+    order = result.order;
+    rounds.push_back(result);
+    current = State::InRoom;
+    planned.reset();
+    if (!onLine) {
+        return;
+    }
+    onLine(fmt::format("=== Round {0} result ===", result.round));
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        onLine(fmt::format("{0:>4}  {1}", ordinal(static_cast<int>(i + 1)), nameOf(order[i])));
+    }
+    if (!ownLane) {
+        return;
+    }
+    const bool out = ownSeat && std::find(result.eliminated.begin(), result.eliminated.end(), *ownSeat) !=
+                                    result.eliminated.end();
+    if (out) {
+        onLine(fmt::format("You are out of the tournament (round {0} failed)", result.round));
+    } else if (result.round < race.rounds) {
+        onLine(fmt::format("You won a place in the next round (round {0} completed)", result.round));
+    }
+}
+
+void RemoteRaceBot::tournamentOver(const TournamentResultMessage& result) {
+    tournamentResult = result;
+    current = State::Finished;
+    code = 0;
+    if (!onLine) {
+        return;
+    }
+    const auto personName = [this](std::uint8_t seat) {
+        if (ownSeat && *ownSeat == seat) {
+            return std::string(SELF);
+        }
+        const auto it = seatNames.find(seat);
+        return it == seatNames.end() ? fmt::format("Seat {0}", seat + 1) : it->second;
+    };
+    onLine("=== Tournament ===");
+    std::string mine;
+    bool won = false;
+    for (const TournamentStanding& standing : result.standings) {
+        const bool wonFinal = standing.lastRound == result.rounds && standing.finishPlace == 1;
+        const std::string where =
+            wonFinal ? std::string("won the final")
+                     : fmt::format("{0} in round {1}", ordinal(standing.finishPlace), standing.lastRound);
+        onLine(fmt::format("{0:>4}  {1} ({2})", ordinal(standing.place), personName(standing.seat), where));
+        if (ownSeat && standing.seat == *ownSeat) {
+            mine = fmt::format("{0} of {1} in the room", ordinal(standing.place), result.standings.size());
+            won = wonFinal;
+        }
+    }
+    std::string winner = "nobody of the room reached the final";
+    if (won) {
+        winner = "You won the tournament";
+    } else if (!result.winner.empty()) {
+        winner = fmt::format("{0}{1} won the tournament", result.winner,
+                             result.winnerComputer ? " (computer)" : "");
+    }
+    onLine(
+        fmt::format("Tournament result: {0}; {1}", mine.empty() ? std::string("not placed") : mine, winner));
 }
 
 std::string RemoteRaceBot::slip(const std::string& word) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -15,8 +16,9 @@ namespace lanes {
 
 // The built-in player in a room of a rooms server: it joins the room, marks itself ready, and at
 // each wall the server says it reached it thinks and types an answer as the single-player bot does
-// (with its slips and wrong words), sends it and waits for the server's verdict. It prints its race
-// as the single-player autoplay view does, from the server's events, and ends with the result.
+// (with its slips and wrong words), sends it and waits for the server's verdict. It plays the whole
+// tournament (watching the rounds after it is put out), prints every round as the single-player
+// autoplay view does, from the server's events, and ends with the tournament's result.
 class RemoteRaceBot {
 public:
     // The words a person of the bot's vocabulary knows for a category and letter.
@@ -36,11 +38,17 @@ public:
     void tick(float seconds);
 
     State state() const { return current; }
-    // 0 once the race was played to its result; 1 when refused or the server could not be reached;
-    // 3 when the room closed or the connection was lost.
+    // 0 once the tournament was played to its result; 1 when refused or the server could not be
+    // reached; 3 when the room closed or the connection was lost.
     int exitCode() const;
-    // The lanes in the finishing order the server announced.
+    // The lanes in the finishing order the server announced for the last round.
     const std::vector<std::uint8_t>& result() const { return order; }
+    // The results of the rounds so far, in order.
+    const std::vector<RoundResultMessage>& roundResults() const { return rounds; }
+    // The tournament's result, once it is over.
+    const std::optional<TournamentResultMessage>& tournament() const { return tournamentResult; }
+    // The bot's seat in the room, once in it.
+    std::optional<std::uint8_t> seat() const { return ownSeat; }
     // The bot's own lane in the race, or none before it starts.
     std::optional<std::uint8_t> lane() const { return ownLane; }
     // Answers sent so far and the verdicts received.
@@ -56,6 +64,8 @@ private:
 
     void handle(const Message& message);
     void raceStarted(const RaceStartedMessage& started);
+    void roundOver(const RoundResultMessage& result);
+    void tournamentOver(const TournamentResultMessage& result);
     void planAnswer(int wall, bool afterRejection);
     void sendPlanned(float seconds);
     void fail(State state, const std::string& why, int code);
@@ -76,6 +86,11 @@ private:
     float raceClock = 0;
     RaceStartedMessage race;
     std::optional<std::uint8_t> ownLane;
+    std::optional<std::uint8_t> ownSeat;
+    std::map<std::uint8_t, std::string> seatNames;
+    bool tournamentBegun = false;
+    std::vector<RoundResultMessage> rounds;
+    std::optional<TournamentResultMessage> tournamentResult;
     std::optional<PlannedAnswer> planned;
     std::string lastTyped;
     int wrongAtWall = 0;

@@ -182,6 +182,12 @@ void GameServer::handle(Client& client, const Message& message) {
             send(client.id, RefusedMessage{*refusal});
         } else {
             client.roomCode = it->first;
+            // A connection whose seat the token's holder took back is no longer in the room.
+            for (auto& [id, other] : clients) {
+                if (other.roomCode == it->first && !it->second->hasMember(id)) {
+                    other.roomCode.clear();
+                }
+            }
         }
     } else if (std::holds_alternative<LeaveRoomMessage>(message)) {
         if (current) {
@@ -201,7 +207,7 @@ void GameServer::dropClient(ENetPeer* peer) {
         return;
     }
     if (Room* current = roomOf(it->second)) {
-        current->leave(it->first);
+        current->disconnect(it->first);
     }
     clients.erase(it);
     peer->data = nullptr;

@@ -148,6 +148,15 @@ void ServerRace::handToComputer(int lane) {
     }
 }
 
+void ServerRace::handBack(int lane) {
+    if (lane < 0 || lane >= static_cast<int>(field.size())) {
+        return;
+    }
+    Racer& racer = field[static_cast<std::size_t>(lane)];
+    racer.computer = false;
+    racer.computerWaitLeft = 0;
+}
+
 void ServerRace::placeEveryoneStillRunning() {
     std::vector<int> running;
     for (int lane = 0; lane < static_cast<int>(field.size()); ++lane) {

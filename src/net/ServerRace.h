@@ -64,6 +64,9 @@ public:
     bool skipWall(int lane, int wall);
     // A computer racer takes over the lane (its person left or went silent).
     void handToComputer(int lane);
+    // The person is back: the racer is theirs again where it is (a wall it stands at waits for
+    // their answer).
+    void handBack(int lane);
 
     bool finished() const;
     // The lanes in finishing order (complete once finished).

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "src/app/RemoteRaceBot.h"
 #include "src/net/GameServer.h"
+#include "src/net/LossyLinkRelay.h"
 #include "src/net/MessageCodec.h"
 #include "src/net/NetClient.h"
 
@@ -97,6 +98,12 @@ struct Loopback : ::testing::Test {
     }
 
     std::unique_ptr<GameServer> server = std::make_unique<GameServer>(settings(), testServices());
+    // A bad network between the clients and the server, when a test puts one there.
+    std::unique_ptr<LossyLinkRelay> relay;
+    // Frames at the game's rate in real time, for tests where the network's own delay must be
+    // small beside the race (otherwise frames run as fast as the machine goes).
+    bool realTime = false;
+    std::chrono::steady_clock::time_point nextFrame = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<TestClient>> clients;
     std::vector<std::unique_ptr<RemoteRaceBot>> bots;
     std::vector<std::unique_ptr<NetClient>> botLines;
@@ -118,7 +125,7 @@ struct Loopback : ::testing::Test {
 
     RemoteRaceBot& addBot(const std::string& name, std::uint64_t seed) {
         NetClient& line = *botLines.emplace_back(std::make_unique<NetClient>());
-        EXPECT_TRUE(line.connect("127.0.0.1", server->port()));
+        EXPECT_TRUE(line.connect("127.0.0.1", relay ? relay->port() : server->port()));
         BotProfile expert = BotProfile::forSkill(BotSkill::Expert);
         return *bots.emplace_back(
             std::make_unique<RemoteRaceBot>(line, "TEST", name, expert, seed, vocabularyOf));
@@ -135,9 +142,43 @@ struct Loopback : ::testing::Test {
         for (auto& bot : bots) {
             bot->tick(FRAME);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        if (relay) {
+            relay->pump();
+        }
+        if (realTime) {
+            nextFrame += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(nextFrame);
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
     }
 
+    // Answers for `client` at every wall its racer stands at, as a player who knows the words.
+    void answerAtWalls(TestClient& client) {
+        const auto& started = client.all<RaceStartedMessage>();
+        const ServerRace* race = testRoom().currentRace();
+        if (started.empty() || race == nullptr || started.back().yourLane >= race->racers().size()) {
+            return;
+        }
+        const auto& racer = race->racers()[started.back().yourLane];
+        if (racer.atWall != 0 && !racer.computer) {
+            client.net.send(SubmitAnswerMessage{static_cast<std::uint8_t>(racer.atWall),
+                                                racer.atWall == 1 ? "banana" : "bear"});
+        }
+    }
+
+    // Sends a rejoin with `token` and runs until its answer: the refusal, or none when the seat is back.
+    std::optional<RefusalReason> rejoinWith(TestClient& client, const std::string& token) {
+        const std::size_t before = client.received.size();
+        client.net.send(RejoinRoomMessage{"test", token});
+        runUntil([&] { return client.received.size() > before; }, 600);
+        const auto refusals = client.all<RefusedMessage>();
+        if (!refusals.empty()) {
+            return refusals.back().reason;
+        }
+        EXPECT_TRUE(client.got<RoomJoinedMessage>()) << "no answer to the rejoin";
+        return std::nullopt;
+    }
     template <typename Done> void runUntil(Done done, int frames = 60 * 180) {
         for (int i = 0; i < frames && !done(); ++i) {
             frame();
@@ -182,7 +223,7 @@ TEST_F(Loopback, BotClientsRaceToTheResultTheServerDecided) {
     // The view shows the race as the single-player autoplay does, and the cleaned name of the other.
     EXPECT_NE(std::find(annLines.begin(), annLines.end(), "Letter B, 2 walls: Fruits | Animals"),
               annLines.end());
-    EXPECT_NE(std::find(annLines.begin(), annLines.end(), "=== Result ==="), annLines.end());
+    EXPECT_NE(std::find(annLines.begin(), annLines.end(), "=== Round 1 result ==="), annLines.end());
     bool sawBob = false;
     for (const std::string& line : annLines) {
         sawBob = sawBob || line.find("Bob (lane 2)") != std::string::npos;
@@ -263,7 +304,11 @@ TEST_F(Loopback, AClientThatLeavesMidRaceIsRacedByAComputer) {
     runUntil([&] { return testRoom().memberCount() == 1; });
     ASSERT_TRUE(testRoom().currentRace());
     EXPECT_TRUE(testRoom().currentRace()->racers()[1].computer);
-    EXPECT_EQ(ann.all<RoomMembersMessage>().back().members.size(), 1u);
+    const std::vector<RoomMember> listed = ann.all<RoomMembersMessage>().back().members;
+    EXPECT_EQ(
+        std::count_if(listed.begin(), listed.end(),
+                      [](const RoomMember& member) { return member.seat < RoomMember::COMPUTER_SEATS; }),
+        1);
     runUntil([&] {
         if (ann.all<WallReachedMessage>().empty() || !testRoom().currentRace()) {
             return !testRoom().currentRace();
@@ -449,4 +494,214 @@ TEST_F(Loopback, AClientFloodingAnswersIsDisconnectedAndRacedByAComputer) {
     EXPECT_LE(ann.all<AnswerVerdictMessage>().size(), 41u);
     ASSERT_TRUE(testRoom().currentRace());
     EXPECT_TRUE(testRoom().currentRace()->racers()[0].computer);
+}
+
+TEST_F(Loopback, ATournamentPutsPeopleOutRoundByRoundUntilTheFinalDecidesIt) {
+    Room::Services services = testServices();
+    // Three people race three rounds: two of five places go on, then one of four, then the final.
+    services.rounds = {Round{0, 0, 5, 3}, Round{0, 0, 4, 3}, Round{5, 5, 5, 4}};
+    services.secondsBetweenRounds = 1;
+    // Slow computer racers, so that the people take the advancing places and the rounds go on.
+    services.pace.computerWaitMin = 5;
+    services.pace.computerWaitMax = 8;
+    server = std::make_unique<GameServer>(settings(3), services);
+    std::vector<RemoteRaceBot*> field{&addBot("Ann", 1), &addBot("Bob", 2), &addBot("Cy", 3)};
+    std::vector<std::vector<std::string>> lines(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        field[i]->onLine = [&lines, i](const std::string& line) { lines[i].push_back(line); };
+    }
+    runUntil(
+        [&] {
+            return std::all_of(field.begin(), field.end(), [](const RemoteRaceBot* bot) {
+                return bot->state() == RemoteRaceBot::State::Finished ||
+                       bot->state() == RemoteRaceBot::State::Failed;
+            });
+        },
+        60 * 600);
+    const TournamentResultMessage& decided = testRoom().lastTournament();
+    ASSERT_EQ(decided.standings.size(), 3u);
+    for (const RemoteRaceBot* bot : field) {
+        ASSERT_EQ(bot->state(), RemoteRaceBot::State::Finished);
+        EXPECT_EQ(bot->exitCode(), 0);
+        ASSERT_TRUE(bot->tournament());
+        EXPECT_EQ(*bot->tournament(), decided);
+        EXPECT_EQ(bot->roundResults(), field.front()->roundResults()) << "watchers see every round too";
+    }
+    EXPECT_FALSE(testRoom().inTournament()) << "the room is back in its lobby";
+
+    const std::vector<RoundResultMessage>& rounds = field.front()->roundResults();
+    ASSERT_GE(rounds.size(), 2u) << "the slow computers leave the people the first round's two places";
+    EXPECT_EQ(rounds[0].advancing, 2);
+    EXPECT_EQ(rounds[0].order.size(), 5u);
+    EXPECT_GE(rounds[0].eliminated.size(), 1u) << "three people, two places going on";
+    EXPECT_EQ(rounds[1].advancing, 1);
+    EXPECT_EQ(rounds[1].order.size(), 4u);
+    // Each person goes out once, in the round whose last places it took, and is placed by that round.
+    std::map<std::uint8_t, int> outIn;
+    for (const RoundResultMessage& round : rounds) {
+        for (const std::uint8_t seat : round.eliminated) {
+            EXPECT_FALSE(outIn.contains(seat)) << "seat " << int(seat) << " put out twice";
+            outIn[seat] = round.round;
+        }
+    }
+    for (std::size_t i = 0; i < decided.standings.size(); ++i) {
+        const TournamentStanding& standing = decided.standings[i];
+        EXPECT_EQ(standing.place, i + 1);
+        if (i > 0) {
+            EXPECT_LE(standing.lastRound, decided.standings[i - 1].lastRound) << "the later out, the better";
+        }
+        if (outIn.contains(standing.seat)) {
+            EXPECT_EQ(standing.lastRound, outIn[standing.seat]);
+        }
+    }
+    // Who went out in the first round watched the second.
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (outIn.contains(*field[i]->seat()) && outIn[*field[i]->seat()] == 1) {
+            EXPECT_NE(std::find(lines[i].begin(), lines[i].end(), "Watching: out of the tournament"),
+                      lines[i].end());
+            EXPECT_NE(
+                std::find(lines[i].begin(), lines[i].end(), "You are out of the tournament (round 1 failed)"),
+                lines[i].end());
+        }
+    }
+    if (rounds.size() == 3) {
+        EXPECT_FALSE(decided.winner.empty()) << "the final was raced";
+        EXPECT_EQ(decided.rounds, 3);
+    } else {
+        EXPECT_EQ(outIn.size(), 3u) << "the tournament ends early only when nobody of the room is left";
+        EXPECT_TRUE(decided.winner.empty());
+    }
+    for (const std::vector<std::string>& view : lines) {
+        ASSERT_FALSE(view.empty());
+        EXPECT_EQ(view.back().rfind("Tournament result: ", 0), 0u) << view.back();
+    }
+}
+
+TEST_F(Loopback, ARejoinWithinTheRoundTakesTheRacerBackWhereItIs) {
+    server = std::make_unique<GameServer>(settings(2), testServices());
+    TestClient& ann = joinTestRoom("Ann");
+    TestClient& bob = joinTestRoom("Bob");
+    const RoomJoinedMessage bobJoined = bob.all<RoomJoinedMessage>().front();
+    ann.net.send(SetReadyMessage{true});
+    bob.net.send(SetReadyMessage{true});
+    runToWall(bob, 1);
+    const std::uint8_t lane = bob.all<RaceStartedMessage>().front().yourLane;
+    // The connection is gone without a word of leaving.
+    bob.net.disconnect();
+    runUntil([&] { return server->clientCount() == 1; }, 600);
+    ASSERT_TRUE(testRoom().currentRace());
+    EXPECT_TRUE(testRoom().currentRace()->racers()[lane].computer);
+    EXPECT_EQ(testRoom().memberCount(), 2) << "the seat is held for the round";
+    const std::vector<RoomMember> listed = ann.all<RoomMembersMessage>().back().members;
+    const auto away = std::find_if(listed.begin(), listed.end(),
+                                   [&](const RoomMember& member) { return member.seat == bobJoined.seat; });
+    ASSERT_NE(away, listed.end());
+    EXPECT_TRUE(away->computer) << "shown as raced by a computer";
+    const float heldAt = testRoom().currentRace()->racers()[lane].position;
+
+    TestClient& back = connect();
+    EXPECT_EQ(rejoinWith(back, bobJoined.rejoinToken), std::nullopt);
+    runUntil([&] { return back.got<RaceStartedMessage>(); }, 600);
+    ASSERT_TRUE(back.got<RaceStartedMessage>());
+    const RoomJoinedMessage rejoined = back.all<RoomJoinedMessage>().front();
+    EXPECT_EQ(rejoined.seat, bobJoined.seat);
+    EXPECT_NE(rejoined.rejoinToken, bobJoined.rejoinToken) << "a used token is renewed";
+    EXPECT_EQ(back.all<RaceStartedMessage>().front().yourLane, lane);
+    const ServerRace::Racer& racer = testRoom().currentRace()->racers()[lane];
+    EXPECT_FALSE(racer.computer);
+    EXPECT_GE(racer.position, heldAt);
+
+    runUntil([&] {
+        answerAtWalls(ann);
+        answerAtWalls(back);
+        return back.got<TournamentResultMessage>();
+    });
+    ASSERT_TRUE(back.got<RoundResultMessage>());
+    const auto verdicts = back.all<AnswerVerdictMessage>();
+    EXPECT_TRUE(std::any_of(verdicts.begin(), verdicts.end(), [&](const AnswerVerdictMessage& verdict) {
+        return verdict.lane == lane && verdict.reason == static_cast<std::uint8_t>(AnswerReason::Accepted);
+    })) << "the rejoined player's answers count again";
+    EXPECT_EQ(testRoom().memberCount(), 2) << "taken back in time, the seat is kept";
+    const auto standings = back.all<TournamentResultMessage>().front().standings;
+    EXPECT_TRUE(std::any_of(standings.begin(), standings.end(), [&](const TournamentStanding& standing) {
+        return standing.seat == bobJoined.seat;
+    }));
+}
+
+TEST_F(Loopback, AWrongOrStaleRejoinIsRefusedAndChangesNothing) {
+    server = std::make_unique<GameServer>(settings(2), testServices());
+    TestClient& ann = joinTestRoom("Ann");
+    TestClient& bob = joinTestRoom("Bob");
+    const RoomJoinedMessage bobJoined = bob.all<RoomJoinedMessage>().front();
+    ann.net.send(SetReadyMessage{true});
+    bob.net.send(SetReadyMessage{true});
+    runToWall(bob, 1);
+    const std::uint8_t lane = bob.all<RaceStartedMessage>().front().yourLane;
+    bob.net.disconnect();
+    runUntil([&] { return server->clientCount() == 1; }, 600);
+
+    TestClient& guesser = connect();
+    EXPECT_EQ(rejoinWith(guesser, std::string(32, '0')), RefusalReason::StaleRejoin);
+    TestClient& cut = connect();
+    EXPECT_EQ(rejoinWith(cut, bobJoined.rejoinToken.substr(0, 31)), RefusalReason::StaleRejoin);
+    TestClient& empty = connect();
+    EXPECT_EQ(rejoinWith(empty, ""), RefusalReason::StaleRejoin);
+    EXPECT_TRUE(testRoom().currentRace()->racers()[lane].computer) << "a refused rejoin hands nothing back";
+    EXPECT_EQ(testRoom().memberCount(), 2);
+
+    TestClient& back = connect();
+    ASSERT_EQ(rejoinWith(back, bobJoined.rejoinToken), std::nullopt);
+    const std::string renewed = back.all<RoomJoinedMessage>().front().rejoinToken;
+    TestClient& replay = connect();
+    EXPECT_EQ(rejoinWith(replay, bobJoined.rejoinToken), RefusalReason::StaleRejoin) << "the used token";
+    EXPECT_FALSE(testRoom().currentRace()->racers()[lane].computer) << "the seat stays with who took it back";
+    EXPECT_EQ(testRoom().memberCount(), 2) << "nor is anyone added";
+
+    // Lost again and not taken back before the round's end: the seat is given up, its token stale.
+    back.net.disconnect();
+    runUntil([&] {
+        answerAtWalls(ann);
+        return ann.got<TournamentResultMessage>();
+    });
+    ASSERT_TRUE(ann.got<TournamentResultMessage>());
+    EXPECT_EQ(testRoom().memberCount(), 1);
+    EXPECT_EQ(ann.all<TournamentResultMessage>().front().standings.size(), 1u);
+    TestClient& late = connect();
+    EXPECT_EQ(rejoinWith(late, renewed), RefusalReason::StaleRejoin);
+    EXPECT_EQ(testRoom().memberCount(), 1);
+}
+
+TEST_F(Loopback, WithADelayOf100MsAndFivePercentLossTheRoundsFinishInTheServersOrder) {
+    Room::Services services = testServices();
+    services.rounds = {Round{0, 0, 5, 2}, Round{5, 5, 5, 4}};
+    services.secondsBetweenRounds = 1;
+    // Quick runs between the walls keep the real-time rounds short.
+    services.pace.runSpeed = 12;
+    GameServer::Settings slowNetwork = settings(3);
+    slowNetwork.timeoutMinimumMillis = 5000;
+    slowNetwork.timeoutMaximumMillis = 10000;
+    server = std::make_unique<GameServer>(slowNetwork, services);
+    relay = std::make_unique<LossyLinkRelay>(server->port(), 100, 0.05f, 7);
+    realTime = true;
+    nextFrame = std::chrono::steady_clock::now();
+    std::vector<RemoteRaceBot*> field{&addBot("Ann", 1), &addBot("Bob", 2), &addBot("Cy", 3)};
+    // Bounded by frames: the rounds take well under a minute of real time.
+    runUntil(
+        [&] {
+            return std::all_of(field.begin(), field.end(), [](const RemoteRaceBot* bot) {
+                return bot->state() == RemoteRaceBot::State::Finished ||
+                       bot->state() == RemoteRaceBot::State::Failed;
+            });
+        },
+        60 * 90);
+    const std::vector<int>& decided = testRoom().lastResult();
+    ASSERT_FALSE(decided.empty());
+    for (const RemoteRaceBot* bot : field) {
+        ASSERT_EQ(bot->state(), RemoteRaceBot::State::Finished);
+        EXPECT_EQ(bot->result(), std::vector<std::uint8_t>(decided.begin(), decided.end()));
+        ASSERT_TRUE(bot->tournament());
+        EXPECT_EQ(*bot->tournament(), testRoom().lastTournament());
+        EXPECT_EQ(bot->roundResults(), field.front()->roundResults());
+    }
+    EXPECT_GT(relay->dropped(), 0u) << "the link did lose datagrams";
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A room of the built-in players through the real server executables on loopback: the server opens
-# a room by name, two bots join it with `--join`, both race to the end and print the same result.
+# a room by name, two bots join it with `--join`, both race the tournament's rounds to its end and
+# print the same results.
 # Usage: room-of-bots.sh <letterlanes-server> <letterlanes> <scratch dir>
 set -euo pipefail
 server=$1 game=$2 dir=$3
@@ -30,12 +31,18 @@ cat "$dir/ann.log"
 for who in ann bob; do
   grep -q "^Joined room FRIENDS as " "$dir/$who.log" || { echo "$who did not join"; exit 1; }
   grep -q "crossed the finish line" "$dir/$who.log" || { echo "$who saw no finish"; exit 1; }
+  # Two people race the game's last two rounds: the first puts out a place, the second is the final.
+  grep -q "^=== Round 1 of 2: places 1 to 2 go on ===$" "$dir/$who.log" || { echo "$who saw no first round"; exit 1; }
+  grep -q "^=== Round 2 of 2: the final, the first wins ===$" "$dir/$who.log" || { echo "$who saw no final"; exit 1; }
+  tail -n 1 "$dir/$who.log" | grep -q "^Tournament result: " || { echo "$who ended without its result"; exit 1; }
 done
-# The same places on both screens; each calls itself "You", so compare the other names only.
-places() { sed -n '/^=== Result ===$/,$p' "$1" | sed 's/You$/SELF/'; }
-[[ $(places "$dir/ann.log" | wc -l) -eq 6 ]] || { echo "ann's result has not five places"; exit 1; }
-ann_view=$(places "$dir/ann.log" | sed 's/SELF$/Ann/')
-bob_view=$(places "$dir/bob.log" | sed 's/SELF$/Bob/')
+# The same rounds and standings on both screens; each calls itself "You", so compare the other names only.
+results() { sed -n '/^=== Round 1 result ===$/,$p' "$1" | grep -v '^\[' | grep -v '^Tournament result: ' |
+            grep -v '^You ' | grep -v '^=== Round . of' | grep -v '^Letter \|^Racers: \|^GO!$\|^Watching: '; }
+ann_view=$(results "$dir/ann.log" | sed 's/You\( (.*)\)\?$/Ann\1/')
+bob_view=$(results "$dir/bob.log" | sed 's/You\( (.*)\)\?$/Bob\1/')
+[[ $(sed -n '/^=== Round 2 result ===$/,/^=== Tournament ===$/p' "$dir/ann.log" | wc -l) -eq 7 ]] ||
+  { echo "ann's final has not five places"; exit 1; }
 [[ "$ann_view" == "$bob_view" ]] || { echo "the results differ"; echo "$ann_view"; echo "$bob_view"; exit 1; }
 
 # A room nobody opened is refused plainly.
@@ -44,4 +51,4 @@ set +e
 lost=$?
 set -e
 [[ $lost -eq 1 ]] && grep -q "there is no room with that code" "$dir/lost.log" || { cat "$dir/lost.log"; exit 1; }
-echo "both bots raced to the same result"
+echo "both bots raced the tournament to the same result"

@@ -66,6 +66,9 @@ int main(int argc, char** argv) {
                    "Longest wait of a computer racer at a wall, seconds");
     app.add_option("--peers-per-address", settings.peersPerAddress,
                    "Connections one address may hold (load tests from one machine need more)");
+    float roundBreak = services.secondsBetweenRounds;
+    app.add_option("--round-break", roundBreak, "Seconds between a round's result and the next round")
+        ->check(CLI::Range(0.0f, 60.0f));
     app.add_flag("--loopback", settings.loopbackOnly, "Listen on 127.0.0.1 only");
     CLI11_PARSE(app, argc, argv);
     if (!openRoom.empty()) {
@@ -83,8 +86,10 @@ int main(int argc, char** argv) {
         services = lanes::ServerWords::services(walls);
         services.pace.computerWaitMin = std::min(computerWaitMin, computerWaitMax);
         services.pace.computerWaitMax = std::max(computerWaitMin, computerWaitMax);
-        services.skinCount =
-            lanes::ServerConfig::skinCount(engine::Paths::packageDir() / "assets" / "config");
+        const std::filesystem::path configDir = engine::Paths::packageDir() / "assets" / "config";
+        services.skinCount = lanes::ServerConfig::skinCount(configDir);
+        services.rounds = lanes::ServerConfig::rounds(configDir);
+        services.secondsBetweenRounds = roundBreak;
         lanes::GameServer server(settings, services);
         std::signal(SIGINT, requestStop);
         std::signal(SIGTERM, requestStop);
