@@ -29,6 +29,4 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-handle_abort=1:check_initialization_order=1:
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANES_SANITIZE=ON -DLANES_BUILD_BENCH=OFF
 cmake --build build-asan
-# Left out here: the room of two bots on the real server. Its room starts once everyone in it is
-# ready, so a joiner whose (instrumented, slower) boot ends second finds the race running.
-ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^Net\.ARoomOfBotsRacesThroughTheServer$'
+ctest --test-dir build-asan --output-on-failure -j "$jobs"
