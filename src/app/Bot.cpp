@@ -369,6 +369,10 @@ Bot::Outcome Bot::playResults(AfterResults& next) {
     round.advanced = flow && !flow->isEliminated;
     const double shownBy = driver.secondsRun() + STALL_SECONDS;
     while (flow && !resultsUp()) {
+        // Out of frames: the rating prompt or the offer would stay up, and the loop would never end.
+        if (driver.stopped()) {
+            return outcomeOfStop();
+        }
         if (!round.offerShown && clickable(OFFER_CLAIM_BUTTON)) {
             answerOneTimeOffer(round);
         } else if (ReviewView::isShowing()) {
@@ -420,6 +424,11 @@ Bot::Outcome Bot::waitForNextStep(AfterResults& next) {
     const engine::Ref<GameController> flow(game());
     const double until = driver.secondsRun() + NEXT_STEP_TIMEOUT_SECONDS;
     while (driver.secondsRun() < until) {
+        // Out of frames, time stands still and the claim below would be pressed for ever, each
+        // press queued and never applied.
+        if (driver.stopped()) {
+            return outcomeOfStop();
+        }
         if (!flow || game() != flow.get()) {
             next = AfterResults::StartScreen;
             return Outcome::Finished;

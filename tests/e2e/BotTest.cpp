@@ -173,4 +173,32 @@ TEST_F(HeadlessGame, ABotSlipIsOneLetterOffAndStaysWithinTheCorrection) {
     EXPECT_EQ(bot.withTypo("Cat"), "Cat") << "three letters are never corrected, so no slip";
 }
 
+// The autoplay's --frames may run out anywhere, the results screen too: there the bot used to press
+// the claim button for ever, each press queued and never applied, until the process had eaten
+// gigabytes.
+TEST_F(HeadlessGame, ABotWhoseFramesRunOutOnTheResultsScreenStopsThere) {
+    boot({.seed = 11, .lettersAvailable = "BCMPST"});
+    Bot bot(driver(), steadyProfile(), 5);
+    ASSERT_EQ(bot.startRace(), Bot::Outcome::Finished);
+    ASSERT_EQ(bot.playRace(), Bot::Outcome::Finished);
+    ASSERT_TRUE(driver().runUntil(
+        [this] {
+            if (GameDriver::isClickable("NoThanksButton")) {
+                driver().clickButton("NoThanksButton");
+                driver().runUntilInputApplied();
+            }
+            return game().resultsShown() &&
+                   (GameDriver::isClickable("ClaimButton") || GameDriver::isClickable("ContinueButton"));
+        },
+        RACE_TIMEOUT))
+        << "the results screen did not come up";
+
+    // The frame limit reached: a driver that runs no more frames.
+    GameDriver spent(platform(), 0);
+    Bot late(spent, steadyProfile(), 5);
+    AfterResults next = AfterResults::NextRound;
+    EXPECT_EQ(late.playResults(next), Bot::Outcome::Stopped);
+    EXPECT_EQ(spent.framesRun(), 0);
+}
+
 } // namespace lanes::testing

@@ -57,6 +57,7 @@ protected:
     void boot() { boot(Options{}); }
 
     GameDriver& driver() { return session->driver(); }
+    engine::Platform& platform() { return session->headlessPlatform(); }
     ScriptedAdNetwork& ads() { return session->ads(); }
     const RecordingAnalyticsBackend& analytics() const { return session->analytics(); }
 

@@ -42,6 +42,8 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     GameDriver& driver() { return *gameDriver; }
+    // The headless platform the game runs on (a second driver may run frames on it too).
+    engine::Platform& headlessPlatform() { return *platform; }
     ScriptedAdNetwork& ads() { return *adNetwork; }
     const RecordingAnalyticsBackend& analytics() const { return *recorder; }
     const std::filesystem::path& dataDir() const { return data; }

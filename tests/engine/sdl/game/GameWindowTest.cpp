@@ -185,10 +185,9 @@ TEST(GameWindow, TheStartScreenHasItsSettingsGearAndOutlinedTitle) {
     std::filesystem::remove_all(folder);
 }
 
-// Off for now: on a heavily loaded machine the autoplayed window run has been seen not to end after
-// the race (its frames slow, so 2000 frames reach past the finish), growing to gigabytes; until
-// that is found, run it by hand with --gtest_also_run_disabled_tests.
-TEST(GameWindow, DISABLED_AtAWallTheCategoryTheAnswerWithItsCaretAndARejectionReasonShow) {
+// The run is bounded by its frames (and the whole command by four minutes): a bot whose frames ran
+// out on the results screen once kept pressing the claim button for ever and grew to gigabytes.
+TEST(GameWindow, AtAWallTheCategoryTheAnswerWithItsCaretAndARejectionReasonShow) {
     if (!hasXvfb()) {
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
     }
@@ -207,8 +206,9 @@ TEST(GameWindow, DISABLED_AtAWallTheCategoryTheAnswerWithItsCaretAndARejectionRe
         options += " --screenshot " + moment + ":" + (folder / (moment + ".png")).string();
     }
     const std::string log = runGame("540x960", options, folder);
-    ASSERT_NE(log.find("rejected: Not in Animals"), std::string::npos) << "the run went another way:\n"
-                                                                       << log;
+    // The frames of a window fall at other moments on a busier machine, so the race may draw another
+    // category; any turned-down word shows its reason.
+    ASSERT_NE(log.find("rejected: Not in "), std::string::npos) << "the run went another way:\n" << log;
 
     int walls = 0;
     int reasons = 0;
