@@ -48,8 +48,8 @@ public:
 
     template <class T> T* getComponent() const;
 
-    // This component as a T (T or a class derived from it), or nullptr: a dynamic_cast that
-    // components added with addComponent answer from their class's record when it fails.
+    // This component as a T (T or a class derived from it), or nullptr: a dynamic_cast whose
+    // failures are answered from the record of the component's class.
     template <class T> T* as() {
         if (componentType != nullptr && !componentType->holds<T>(*this)) {
             return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -12,13 +13,14 @@ class Component;
 // about, whether the class's components are of that type. Looking components up by type then
 // costs a short scan per component instead of a failing dynamic_cast (which compares type names).
 // The answers are learnt from the first component asked; like every engine object, the records
-// are used from the game's thread only.
+// are used from the game's thread only. Each component of a game object knows its class's record.
 class ComponentType {
 public:
-    // The record of concrete class T.
+    // The record of the concrete class `type`: one per class.
+    static const ComponentType* of(const std::type_info& type);
     template <class T> static const ComponentType* of() {
-        static const ComponentType type;
-        return &type;
+        static const ComponentType* const type = of(typeid(T));
+        return type;
     }
 
     // Whether `sample`, a component of this record's class, is a U (or of a class derived from U).

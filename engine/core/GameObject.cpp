@@ -26,6 +26,7 @@ GameObject& GameObject::create(std::string name, Transform* parent, std::unique_
         transform = std::make_unique<Transform>();
     }
     created.transformComponent = transform.get();
+    transform->componentType = ComponentType::of(typeid(*transform));
     // The place in the hierarchy comes first, so that components see the right activeInHierarchy.
     if (parent) {
         transform->parentTransform = parent;

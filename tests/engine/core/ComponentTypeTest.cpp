@@ -19,6 +19,7 @@ public:
     int mark = 7;
 };
 class TaggedSquare : public Square, public Tagged {};
+class MarkedTransform : public Transform {};
 
 class ComponentTypes : public EngineFixture {};
 
@@ -33,6 +34,8 @@ TEST_F(ComponentTypes, LookupsByTypeAnswerAsDynamicCastsDo) {
         components.push_back(&object.addComponent<TaggedSquare>());
     }
     components.push_back(&object.transform());
+    components.push_back(
+        &GameObject::create("Marked", nullptr, std::make_unique<MarkedTransform>()).transform());
     for (Component* component : components) {
         SCOPED_TRACE(typeid(*component).name());
         for (int ask = 0; ask < 2; ++ask) {
@@ -42,6 +45,7 @@ TEST_F(ComponentTypes, LookupsByTypeAnswerAsDynamicCastsDo) {
             EXPECT_EQ(component->as<Tagged>(), dynamic_cast<Tagged*>(component));
             EXPECT_EQ(component->as<const Square>(), dynamic_cast<const Square*>(component));
             EXPECT_EQ(component->as<Transform>(), dynamic_cast<Transform*>(component));
+            EXPECT_EQ(component->as<MarkedTransform>(), dynamic_cast<MarkedTransform*>(component));
         }
     }
     ASSERT_NE(components[2]->as<Tagged>(), nullptr);
