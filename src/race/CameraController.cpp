@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "src/presentation/AnimationHelper.h"
+#include "src/race/CameraPath.h"
 #include "src/race/RaceContext.h"
 
 #include <glm/common.hpp>
@@ -35,6 +36,7 @@ void CameraController::onDisable() {
 
 void CameraController::parentToCharacter(engine::Transform& characterTransform) {
     stopAllCoroutines();
+    runningMove = {};
     following = false;
     if (!mainCamera) {
         return;
@@ -54,7 +56,7 @@ void CameraController::targetWall() {
         defaultFoV = mainCamera->fieldOfView;
     }
     setTarget(WALL_POSITION, WALL_ANGLES, WALL_FOV, WALL_SHADOW_DISTANCE);
-    startCoroutine(transition(WALL_SECONDS));
+    startMove(WALL_SECONDS);
 }
 
 void CameraController::returnToDefault() {
@@ -62,7 +64,7 @@ void CameraController::returnToDefault() {
     targetLocalRotation = defaultLocalRotation;
     targetFoV = defaultFoV;
     targetShadowDistance = defaultShadowDistance;
-    startCoroutine(transition(WALL_SECONDS));
+    startMove(WALL_SECONDS);
 }
 
 void CameraController::lookAtCharacterFront() {
@@ -70,13 +72,14 @@ void CameraController::lookAtCharacterFront() {
     const bool lastRound = RaceContext::lastRound();
     setTarget(lastRound ? FRONT_POSITION_LAST_ROUND : FRONT_POSITION, FRONT_ANGLES, FRONT_FOV,
               defaultShadowDistance);
-    startCoroutine(transition(FRONT_SECONDS));
+    startMove(FRONT_SECONDS);
 }
 
 void CameraController::lookAtPlayerInEndGameMode(engine::Transform& runnerTransform,
                                                  std::vector<engine::Vec3> framed) {
     // The riding and wall moves would fight the follow: the stage's view takes over the camera.
     stopAllCoroutines();
+    runningMove = {};
     engine::Transform& own = transform();
     runner = engine::Ref<engine::Transform>(runnerTransform);
     const float aspect = mainCamera ? mainCamera->aspect() : 1;
@@ -129,20 +132,34 @@ void CameraController::setTarget(engine::Vec3 position, engine::Vec3 angles, flo
     targetShadowDistance = shadowDistance;
 }
 
+void CameraController::startMove(float duration) {
+    if (runningMove.valid()) {
+        stopCoroutine(runningMove);
+    }
+    runningMove = startCoroutine(transition(duration));
+}
+
 engine::Routine CameraController::transition(float duration) {
-    // Each step closes the given fraction of what is left, so transitions that overlap all head for
-    // the latest target and the last to finish lands on it exactly.
+    engine::Transform& own = transform();
+    const CameraPath path = CameraPath::around(own.localPosition(), targetLocalPosition,
+                                               {BODY_CLEARANCE_MIN, BODY_CLEARANCE_MAX});
+    const engine::Quat fromRotation = own.localRotation();
+    const float fromFoV = mainCamera ? mainCamera->fieldOfView : targetFoV;
+    const float fromShadowDistance = engine::RenderSettings::shadowDistance();
+    const engine::Quat toRotation = targetLocalRotation;
+    const float toFoV = targetFoV;
+    const float toShadowDistance = targetShadowDistance;
     engine::Routine move = AnimationHelper::Animate(
         duration,
-        [this](float t) {
-            engine::Transform& own = transform();
-            own.setLocalPosition(glm::mix(own.localPosition(), targetLocalPosition, t));
-            own.setLocalRotation(engine::Rotation::lerp(own.localRotation(), targetLocalRotation, t));
+        [this, path, fromRotation, toRotation, fromFoV, toFoV, fromShadowDistance,
+         toShadowDistance](float t) {
+            engine::Transform& moved = transform();
+            moved.setLocalPosition(path.at(t));
+            moved.setLocalRotation(engine::Rotation::slerp(fromRotation, toRotation, t));
             if (mainCamera) {
-                mainCamera->fieldOfView = glm::mix(mainCamera->fieldOfView, targetFoV, t);
+                mainCamera->fieldOfView = glm::mix(fromFoV, toFoV, t);
             }
-            engine::RenderSettings::setShadowDistance(
-                glm::mix(engine::RenderSettings::shadowDistance(), targetShadowDistance, t));
+            engine::RenderSettings::setShadowDistance(glm::mix(fromShadowDistance, toShadowDistance, t));
         },
         engine::AnimationCurve::easeInOut());
     co_await move;

@@ -19,16 +19,20 @@ namespace lanes {
 // its shoulder, glides close to the wall's screen while the player answers and back when the wall
 // opens, swings round to the character's front at the race's end and rises behind the player in the
 // bonus stage. Moves are smooth transitions of local position, rotation, field of view and the
-// engine's shadow distance; several may run at once, each easing the camera towards the latest goal.
+// engine's shadow distance; a new move takes over from wherever the running one has got to. The
+// camera travels on a CameraPath that keeps clear of the character's body (BODY_CLEARANCE), so the
+// picture never fills with its back.
 class CameraController : public engine::Component {
 public:
     // Riding pose, local to the player's character.
     static constexpr engine::Vec3 RIDING_POSITION{1.84f, 7.51f, -9.29f};
     static constexpr engine::Vec3 RIDING_ANGLES{21.808f, -9.3f, 0};
-    // Close to the wall's screen.
-    static constexpr engine::Vec3 WALL_POSITION{0, 0.75f, 0.37f};
+    // Just in front of the racer's face, looking straight at the wall's screen (about one unit
+    // ahead): the body wholly behind the camera and its near clip plane, with a lens wide enough to
+    // frame the screen as a view from the racer's eyes would.
+    static constexpr engine::Vec3 WALL_POSITION{0, 0.75f, 0.85f};
     static constexpr engine::Vec3 WALL_ANGLES{0, 0, 0};
-    static constexpr float WALL_FOV = 88;
+    static constexpr float WALL_FOV = 110;
     static constexpr float WALL_SHADOW_DISTANCE = 5;
     static constexpr float WALL_SECONDS = 1;
     // In front of the character at the race's end; higher in the last round.
@@ -39,6 +43,11 @@ public:
     static constexpr float FRONT_SECONDS = 5;
     // The rise to the bonus stage's view (EndGameFraming: behind and above the player).
     static constexpr float END_GAME_SECONDS = 1.5f;
+
+    // Where the camera never goes, in the racer's space: the skins' widest parts (half a unit each
+    // side) and the tallest hat, grown by the camera's near clip distance and a little more.
+    static constexpr engine::Vec3 BODY_CLEARANCE_MIN{-0.82f, -1.0f, -0.82f};
+    static constexpr engine::Vec3 BODY_CLEARANCE_MAX{0.82f, 3.15f, 0.82f};
 
     static engine::Ref<CameraController> instance;
 
@@ -78,11 +87,14 @@ public:
 
 private:
     void setTarget(engine::Vec3 position, engine::Vec3 angles, float fov, float shadowDistance);
-    // Eases every value from where it is now towards the target by the curve's fraction each frame.
+    // Stops the running move and starts one to the target over `duration`.
+    void startMove(float duration);
+    // Eases every value from where it is now to the target, the position along a path round the body.
     engine::Routine transition(float duration);
     // Hands the camera back to the runner (keeping where it is) when the bonus-stage view ends.
     void stopFollowing();
 
+    engine::RoutineHandle runningMove;
     // The bonus-stage view.
     bool following = false;
     engine::Ref<engine::Transform> runner;

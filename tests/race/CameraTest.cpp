@@ -48,9 +48,9 @@ TEST_F(CameraTest, AtAWallTheCameraGlidesToTheScreenInOneSecondAndBackWhenItOpen
     cameraController->targetWall();
     runFor(0.5f);
     EXPECT_GT(camera->fieldOfView, 60);
-    EXPECT_LT(camera->fieldOfView, 88);
+    EXPECT_LT(camera->fieldOfView, CameraController::WALL_FOV);
     runFor(0.55f);
-    expectPose(CameraController::WALL_POSITION, CameraController::WALL_ANGLES, 88, 5);
+    expectPose(CameraController::WALL_POSITION, CameraController::WALL_ANGLES, CameraController::WALL_FOV, 5);
 
     cameraController->returnToDefault();
     runFor(1.05f);
