@@ -28,8 +28,12 @@ const char* const WINDOW_X_KEY = "WindowX";
 const char* const WINDOW_Y_KEY = "WindowY";
 const char* const WINDOW_FULL_SCREEN_KEY = "WindowFullScreen";
 
-engine::WindowGeometry rememberedGeometry(const LaunchOptions& options) {
+} // namespace
+
+engine::WindowGeometry WindowLaunch::openingGeometry(const LaunchOptions& options) {
     engine::WindowGeometry geometry;
+    geometry.width = DESKTOP_WIDTH;
+    geometry.height = DESKTOP_HEIGHT;
     if (options.windowSize) {
         geometry.width = options.windowSize->first;
         geometry.height = options.windowSize->second;
@@ -48,7 +52,7 @@ engine::WindowGeometry rememberedGeometry(const LaunchOptions& options) {
     return geometry;
 }
 
-void rememberGeometry(const engine::WindowGeometry& geometry) {
+void WindowLaunch::rememberGeometry(const engine::WindowGeometry& geometry) {
     using engine::PlayerPrefs;
     PlayerPrefs::setInt(WINDOW_WIDTH_KEY, geometry.width);
     PlayerPrefs::setInt(WINDOW_HEIGHT_KEY, geometry.height);
@@ -58,6 +62,8 @@ void rememberGeometry(const engine::WindowGeometry& geometry) {
     }
     PlayerPrefs::setInt(WINDOW_FULL_SCREEN_KEY, geometry.fullScreen ? 1 : 0);
 }
+
+namespace {
 
 int saveFinalScreenshots(const LaunchOptions& options, engine::SdlPlatform& window, int exitCode) {
     for (const ScreenshotRequest& shot : options.screenshots) {
@@ -99,7 +105,7 @@ int WindowLaunch::run(const LaunchOptions& options, const Play& play) {
     }
     std::string whyNot;
     engine::WindowSettings settings;
-    settings.geometry = rememberedGeometry(options);
+    settings.geometry = openingGeometry(options);
     settings.multisamples = options.multisamples;
     std::unique_ptr<engine::SdlPlatform> window = engine::SdlPlatform::open(settings, whyNot);
     if (!window) {

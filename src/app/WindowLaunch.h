@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/sdl/SdlPlatform.h"
 #include "src/app/LaunchOptions.h"
 
 #include <functional>
@@ -22,6 +23,18 @@ public:
     // end, prints the `--frame-stats` line and remembers its place. Returns what `play` returned,
     // or 1 when a final picture could not be saved.
     static int run(const LaunchOptions& options, const Play& play);
+
+    // A first start's window: landscape, as desktop screens are, with the portrait layout at its
+    // height and the side-anchored parts spread over the width. Small enough for a 1366 × 768 laptop.
+    static constexpr int DESKTOP_WIDTH = 1280;
+    static constexpr int DESKTOP_HEIGHT = 720;
+
+    // The window of this run: `--window-size` when given (nothing remembered is used), else the
+    // size, place and full screen it had when the game last closed, else DESKTOP_WIDTH ×
+    // DESKTOP_HEIGHT wherever the desktop puts it.
+    static engine::WindowGeometry openingGeometry(const LaunchOptions& options);
+    // Keeps `geometry` in the preferences for the next run's openingGeometry.
+    static void rememberGeometry(const engine::WindowGeometry& geometry);
 };
 
 } // namespace lanes

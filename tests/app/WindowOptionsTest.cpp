@@ -1,4 +1,6 @@
+#include "engine/storage/PlayerPrefs.h"
 #include "src/app/LaunchOptions.h"
+#include "src/app/WindowLaunch.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -74,4 +76,31 @@ TEST(WindowOptions, ABadScreenshotOrWindowSizeEndsTheRunWithAnError) {
         ASSERT_TRUE(launch.exitCode) << arguments[1];
         EXPECT_NE(*launch.exitCode, 0) << arguments[1];
     }
+}
+
+TEST(WindowOptions, AFirstStartOpensALandscapeWindowAndLaterStartsTheOneThePlayerLeft) {
+    engine::PlayerPrefs::deleteAll();
+    const LaunchOptions noSize;
+    const engine::WindowGeometry first = WindowLaunch::openingGeometry(noSize);
+    EXPECT_EQ(first.width, WindowLaunch::DESKTOP_WIDTH);
+    EXPECT_EQ(first.height, WindowLaunch::DESKTOP_HEIGHT);
+    EXPECT_GT(first.width, first.height) << "a desktop window is landscape";
+    EXPECT_FALSE(first.x.has_value()) << "the desktop places a first window";
+    EXPECT_FALSE(first.fullScreen);
+
+    // The player made it tall and narrow, moved it and closed the game.
+    WindowLaunch::rememberGeometry({.width = 600, .height = 1000, .x = 40, .y = 30, .fullScreen = false});
+    const engine::WindowGeometry later = WindowLaunch::openingGeometry(noSize);
+    EXPECT_EQ(later.width, 600);
+    EXPECT_EQ(later.height, 1000);
+    EXPECT_EQ(later.x, 40);
+    EXPECT_EQ(later.y, 30);
+
+    LaunchOptions sized;
+    sized.windowSize = std::make_pair(960, 540);
+    const engine::WindowGeometry asked = WindowLaunch::openingGeometry(sized);
+    EXPECT_EQ(asked.width, 960);
+    EXPECT_EQ(asked.height, 540);
+    EXPECT_FALSE(asked.x.has_value()) << "a size asked for one run ignores the remembered place";
+    engine::PlayerPrefs::deleteAll();
 }
