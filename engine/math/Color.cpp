@@ -41,6 +41,83 @@ Color Color::lerp(const Color& a, const Color& b, float t) {
     return lerpUnclamped(a, b, Mathf::clamp01(t));
 }
 
+namespace {
+
+// Lightness, chroma and hue (radians) in Oklab, for colours of the sRGB screen.
+struct Lch {
+    float lightness;
+    float chroma;
+    float hue;
+};
+
+float toLinear(float channel) {
+    return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
+}
+
+float toScreen(float linear) {
+    const float clamped = std::clamp(linear, 0.0f, 1.0f);
+    return clamped <= 0.0031308f ? clamped * 12.92f : 1.055f * std::pow(clamped, 1 / 2.4f) - 0.055f;
+}
+
+Lch toLch(const Color& color) {
+    const float r = toLinear(color.r);
+    const float g = toLinear(color.g);
+    const float b = toLinear(color.b);
+    const float l = std::cbrt(0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
+    const float m = std::cbrt(0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
+    const float s = std::cbrt(0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);
+    const float lightness = 0.2104542553f * l + 0.7936177850f * m - 0.0040720468f * s;
+    const float greenRed = 1.9779984951f * l - 2.4285922050f * m + 0.4505937099f * s;
+    const float blueYellow = 0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s;
+    return {lightness, std::hypot(greenRed, blueYellow), std::atan2(blueYellow, greenRed)};
+}
+
+Color fromLch(const Lch& lch, float alpha) {
+    const float greenRed = lch.chroma * std::cos(lch.hue);
+    const float blueYellow = lch.chroma * std::sin(lch.hue);
+    const float l = lch.lightness + 0.3963377774f * greenRed + 0.2158037573f * blueYellow;
+    const float m = lch.lightness - 0.1055613458f * greenRed - 0.0638541728f * blueYellow;
+    const float s = lch.lightness - 0.0894841775f * greenRed - 1.2914855480f * blueYellow;
+    const float l3 = l * l * l;
+    const float m3 = m * m * m;
+    const float s3 = s * s * s;
+    return {toScreen(4.0767416621f * l3 - 3.3077115913f * m3 + 0.2309699292f * s3),
+            toScreen(-1.2684380046f * l3 + 2.6097574011f * m3 - 0.3413193965f * s3),
+            toScreen(-0.0041960863f * l3 - 0.7034186147f * m3 + 1.7076147010f * s3), alpha};
+}
+
+} // namespace
+
+Color Color::lerpVivid(const Color& a, const Color& b, float t) {
+    t = Mathf::clamp01(t);
+    if (t <= 0) {
+        return a;
+    }
+    if (t >= 1) {
+        return b;
+    }
+    Lch from = toLch(a);
+    Lch to = toLch(b);
+    // A grey has no hue of its own: it takes the other end's, so only the chroma changes.
+    constexpr float GREY = 1e-4f;
+    if (from.chroma < GREY) {
+        from.hue = to.hue;
+    } else if (to.chroma < GREY) {
+        to.hue = from.hue;
+    }
+    constexpr float PI = 3.14159265358979f;
+    float turn = to.hue - from.hue;
+    if (turn > PI) {
+        turn -= 2 * PI;
+    } else if (turn < -PI) {
+        turn += 2 * PI;
+    }
+    const float s = 1 - t;
+    return fromLch(
+        {from.lightness * s + to.lightness * t, from.chroma * s + to.chroma * t, from.hue + turn * t},
+        a.a * s + b.a * t);
+}
+
 Color Color::lerpUnclamped(const Color& a, const Color& b, float t) {
     // Weighted form, so t = 1 gives exactly b (a + (b - a) * t can miss it by one float step).
     const float s = 1.0f - t;

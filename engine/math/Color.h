@@ -37,6 +37,10 @@ struct Color {
     static Color lerp(const Color& a, const Color& b, float t);
     // Componentwise blend without clamping t.
     static Color lerpUnclamped(const Color& a, const Color& b, float t);
+    // A blend that stays as bright and colourful as its ends: lightness, chroma and hue of the
+    // perceptual Oklab space blended apart, the hue the short way round (yellow to blue passes
+    // through green instead of a muddy grey). t clamped to 0..1; alpha blends as in lerp.
+    static Color lerpVivid(const Color& a, const Color& b, float t);
     static HSV RGBToHSV(const Color& color);
     // A colour of the given hue, saturation and value (alpha 1).
     static Color HSVToRGB(float h, float s, float v);

@@ -174,7 +174,8 @@ engine::Routine RoundController::showBanner() {
     engine::Routine grow = AnimationHelper::Animate(BAND_GROW_SECONDS, [this, fullSize](float t) {
         engine::RectTransform& rect = readyBackgroundImage->rectTransform();
         rect.setSizeDelta(rect.sizeDelta() + (fullSize - rect.sizeDelta()) * t);
-        readyBackgroundImage->color = engine::Color::lerp(readyBackgroundImage->color, backgroundColor, t);
+        readyBackgroundImage->color =
+            engine::Color::lerpVivid(readyBackgroundImage->color, backgroundColor, t);
     });
     co_await grow;
 

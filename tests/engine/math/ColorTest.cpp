@@ -68,3 +68,50 @@ TEST(Color, LerpClampsItsBlendButLerpUnclampedDoesNot) {
 }
 
 } // namespace
+
+// The banner's band turns from its yellow to the round's blue: every step of the vivid blend stays
+// a bright, saturated colour, where the plain blend passes through a dull grey-olive.
+TEST(Color, AVividBlendStaysBrightAndColourfulAllTheWay) {
+    struct Case {
+        const char* from;
+        const char* to;
+    };
+    for (const Case& pair : {Case{"#F2B705", "#1E50C8"}, Case{"#E53935", "#1E88E5"},
+                             Case{"#FFEB3B", "#8E24AA"}, Case{"#43A047", "#E91E63"}}) {
+        const Color a = *Color::fromHex(pair.from);
+        const Color b = *Color::fromHex(pair.to);
+        const float leastSaturation = std::min(Color::RGBToHSV(a).s, Color::RGBToHSV(b).s);
+        const float leastValue = std::min(Color::RGBToHSV(a).v, Color::RGBToHSV(b).v);
+        for (int step = 1; step < 20; ++step) {
+            const HSV seen = Color::RGBToHSV(Color::lerpVivid(a, b, static_cast<float>(step) / 20));
+            EXPECT_GT(seen.s, leastSaturation * 0.6f) << pair.from << " to " << pair.to << " at " << step;
+            EXPECT_GT(seen.v, leastValue * 0.8f) << pair.from << " to " << pair.to << " at " << step;
+        }
+    }
+    const HSV plainMiddle =
+        Color::RGBToHSV(Color::lerp(*Color::fromHex("#F2B705"), *Color::fromHex("#1E50C8"), 0.5f));
+    EXPECT_LT(plainMiddle.s, 0.3f) << "the dull middle that the vivid blend avoids";
+}
+
+TEST(Color, AVividBlendKeepsItsEndsGreysAndAlpha) {
+    const Color yellow = *Color::fromHex("#F2B705");
+    const Color blue = Color::fromHex("#1E50C8").value().withAlpha(0.5f);
+    EXPECT_EQ(Color::lerpVivid(yellow, blue, 0), yellow);
+    EXPECT_EQ(Color::lerpVivid(yellow, blue, 1), blue);
+    EXPECT_EQ(Color::lerpVivid(yellow, blue, 7), blue) << "t is clamped";
+    EXPECT_FLOAT_EQ(Color::lerpVivid(yellow, blue, 0.5f).a, 0.75f);
+    // Close to the ends, close to their colours: the conversion goes there and back exactly.
+    const Color nearYellow = Color::lerpVivid(yellow, blue, 1e-6f);
+    EXPECT_NEAR(nearYellow.r, yellow.r, 1e-3f);
+    EXPECT_NEAR(nearYellow.g, yellow.g, 1e-3f);
+    EXPECT_NEAR(nearYellow.b, yellow.b, 1e-3f);
+    // Black to white is a grey all the way, growing lighter.
+    float previous = -1;
+    for (int step = 1; step < 10; ++step) {
+        const Color grey = Color::lerpVivid(Color::black(), Color::white(), static_cast<float>(step) / 10);
+        EXPECT_NEAR(grey.r, grey.g, 2e-3f);
+        EXPECT_NEAR(grey.g, grey.b, 2e-3f);
+        EXPECT_GT(grey.r, previous);
+        previous = grey.r;
+    }
+}
