@@ -2,8 +2,6 @@
 
 #include "engine/core/Random.h"
 
-#include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace lanes {
@@ -29,14 +27,8 @@ void ListHelper::seed(std::uint32_t seed) {
     generator().emplace(seed);
 }
 
-float ListHelper::drawUpTo(float limit) {
-    if (!(limit > 0.0f)) {
-        return 0.0f;
-    }
-    // uniform_real_distribution excludes its upper end; nextafter puts `limit` itself in reach.
-    std::uniform_real_distribution<float> draw(0.0f,
-                                               std::nextafter(limit, std::numeric_limits<float>::max()));
-    return std::min(draw(rng()), limit);
+void ListHelper::reset() {
+    generator().reset();
 }
 
 } // namespace lanes

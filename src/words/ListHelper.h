@@ -19,9 +19,13 @@ public:
     static std::mt19937& rng();
     // Restarts the generator from `seed` (tests and repeatable runs).
     static void seed(std::uint32_t seed);
+    // Forgets the generator, so that its next use seeds it again from the engine's random stream
+    // (a new game in the same process, tests).
+    static void reset();
 
     // Fisher-Yates shuffle from the end, in place; works on any random-access container
-    // (vectors, and the letters of a text).
+    // (vectors, and the letters of a text). Not std::shuffle: its order for a seed is the standard
+    // library's own, and a seed must give the races it always gave (docs/architecture.md).
     template <class List> static void Shuffle(List& list) {
         auto n = static_cast<long long>(list.size());
         while (n > 1) {
@@ -33,27 +37,24 @@ public:
         }
     }
 
-    // One element drawn with a chance proportional to its weight, or none for an empty list (and in
-    // the rare draw that lands exactly on the sum of the weights).
+    // One element drawn with a chance proportional to its weight (std::discrete_distribution), or
+    // none when no element has a positive weight. A negative or NaN weight counts as no chance.
     template <class T>
     static std::optional<WeightedValue<T>> GetRandomElement(const std::vector<WeightedValue<T>>& list) {
-        float sum = 0.0f;
+        std::vector<double> weights;
+        weights.reserve(list.size());
+        bool anyChance = false;
         for (const auto& element : list) {
-            sum += element.weight;
+            const bool chance = element.weight > 0.0f;
+            weights.push_back(chance ? static_cast<double>(element.weight) : 0.0);
+            anyChance = anyChance || chance;
         }
-        float r = drawUpTo(sum);
-        for (const auto& element : list) {
-            r -= element.weight;
-            if (r < 0.0f) {
-                return element;
-            }
+        if (!anyChance) {
+            return std::nullopt;
         }
-        return std::nullopt;
+        std::discrete_distribution<std::size_t> draw(weights.begin(), weights.end());
+        return list[draw(rng())];
     }
-
-private:
-    // Uniform between 0 and `limit`, both ends possible.
-    static float drawUpTo(float limit);
 };
 
 } // namespace lanes

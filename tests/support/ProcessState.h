@@ -9,7 +9,8 @@ class ProcessState {
 public:
     // Resets the engine's and the services' process-wide state (ServicesState::reset: scenes, loop
     // hooks, time, input, physics, render settings, the quit request, analytics back ends and
-    // facades, adverts, the review prompt and the services' configuration), then the player record.
+    // facades, adverts, the review prompt and the services' configuration), then the player record
+    // and the word lists' random generator.
     static void reset();
 };
 

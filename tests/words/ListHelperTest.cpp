@@ -1,7 +1,11 @@
 #include "src/words/ListHelper.h"
 
+#include "engine/core/Random.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <string>
@@ -42,6 +46,22 @@ TEST(ListHelper, ShuffleKeepsTheItemsAndRepeatsWithTheSameSeed) {
     EXPECT_TRUE(empty.empty());
 }
 
+TEST(ListHelper, AfterAResetTheGeneratorStartsAgainFromTheEnginesRandomStream) {
+    const auto shuffledAfterSeeding = [](std::uint64_t engineSeed) {
+        engine::Random::initState(engineSeed);
+        ListHelper::reset();
+        std::string letters = "ABCDEFGHIJKLMNOPRSTVW";
+        ListHelper::Shuffle(letters);
+        return letters;
+    };
+    const std::string first = shuffledAfterSeeding(9);
+    ListHelper::seed(1); // a game in between draws from a generator of its own
+    std::string other = first;
+    ListHelper::Shuffle(other);
+    EXPECT_EQ(shuffledAfterSeeding(9), first);
+    EXPECT_NE(shuffledAfterSeeding(10), first);
+}
+
 TEST(ListHelper, GetRandomElementDrawsInProportionToTheWeights) {
     ListHelper::seed(11);
     const std::vector<WeightedValue<std::string>> list = {{1.0f, "rare"}, {0.0f, "never"}, {3.0f, "common"}};
@@ -59,4 +79,20 @@ TEST(ListHelper, GetRandomElementDrawsInProportionToTheWeights) {
 
 TEST(ListHelper, GetRandomElementOfAnEmptyListIsNone) {
     EXPECT_FALSE(ListHelper::GetRandomElement(std::vector<WeightedValue<int>>{}).has_value());
+}
+
+TEST(ListHelper, GetRandomElementWithoutAPositiveWeightIsNoneAndNoChanceIsNeverDrawn) {
+    ListHelper::seed(3);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(
+        ListHelper::GetRandomElement(std::vector<WeightedValue<int>>{{0.0f, 1}, {0.0f, 2}}).has_value());
+    EXPECT_FALSE(
+        ListHelper::GetRandomElement(std::vector<WeightedValue<int>>{{-2.0f, 1}, {nan, 2}}).has_value());
+
+    const std::vector<WeightedValue<int>> list = {{-5.0f, 1}, {nan, 2}, {0.5f, 3}};
+    for (int i = 0; i < 200; ++i) {
+        const auto element = ListHelper::GetRandomElement(list);
+        ASSERT_TRUE(element.has_value());
+        EXPECT_EQ(element->value, 3);
+    }
 }
