@@ -16,12 +16,15 @@
 #include "engine/ui/RectTransform.h"
 #include "src/app/ConfigFile.h"
 #include "src/app/EndGameSceneData.h"
+#include "src/app/FriendsPlay.h"
 #include "src/app/SceneData.h"
 #include "src/app/prefabs/CharacterPrefab.h"
 #include "src/app/prefabs/CountdownPrefab.h"
 #include "src/app/prefabs/EndGamePrefabs.h"
 #include "src/app/prefabs/GameUiPrefab.h"
 #include "src/app/prefabs/LetterCirclePrefab.h"
+#include "src/app/prefabs/LobbyPrefab.h"
+#include "src/presentation/LobbyPanel.h"
 #include "src/app/prefabs/OpponentPrefabs.h"
 #include "src/app/prefabs/ResultsPrefab.h"
 #include "src/app/prefabs/RoundBannerPrefab.h"
@@ -188,7 +191,10 @@ void connectLetterCircle(InputLetterCircle& circle) {
 
 void connectScreens(UiController& ui, SkipGateButton& skip) {
     ui.onGateSkipped = [] {
-        if (game()) {
+        // In a room's race the server opens walls: the skip is asked of it.
+        if (FriendsPlay::instance && FriendsPlay::instance->racing()) {
+            FriendsPlay::instance->skipWall();
+        } else if (game()) {
             game()->successfullySkippedGate();
         }
     };
@@ -335,6 +341,18 @@ void buildResults(const Config& config, UiController& ui) {
     ResultsPrefab::ratingPanel();
 }
 
+// The room panel and its driver, opened by the start screen's "Play with friends".
+void buildFriendsPlay(engine::Button& friendsButton) {
+    auto& friends = engine::GameObject::create("FriendsPlay").addComponent<FriendsPlay>();
+    friends.lobby = &LobbyPrefab::build();
+    engine::Ref<FriendsPlay> target(&friends);
+    friendsButton.onClick.addListener([target] {
+        if (target) {
+            target->openPanel();
+        }
+    });
+}
+
 // The in-race display with the start screen on its own canvas; the start screen's lock panel pays into the
 // display's diamond bar and unlocks by the display's kind of video button.
 UiController& buildScreens(const Config& config) {
@@ -353,6 +371,7 @@ UiController& buildScreens(const Config& config) {
     ui.playerNameInputField = &startScreen.playerNameInputField;
     ui.characterLockPivot = &lock;
     buildResults(config, ui);
+    buildFriendsPlay(startScreen.friendsButton);
     StartScreenPrefab::activate(startScreen);
     return ui;
 }

@@ -199,7 +199,7 @@ void Character::reportPlayerWallCompleted() {
     if (UiController::instance) {
         UiController::instance->playerLeftWall();
     }
-    if (records) {
+    if (records && !remote) {
         RecordValues::increment(records->PersistableState().wallsCompleted);
         records->Save();
     }
@@ -215,7 +215,7 @@ void Character::crossedFinishLine(int position) {
         RaceContext::instance->racerFinished.emit(*this, position);
     }
     const bool advances = position <= playersAdvancing();
-    if (!isUser) {
+    if (!isUser || remote) {
         setAnimatorTrigger(advances ? "Celebrate" : "Loser");
         setAnimatorInteger("IdleStyle", advances ? 2 : 3);
         setIsMoving(false);

@@ -66,6 +66,9 @@ public:
     engine::Ref<engine::GameObject> characterModel;
     // Style of the run animation, 0 to 4.
     int runningStyle = 0;
+    // A racer of a race that a rooms server runs: its walls and its finish are the server's to
+    // decide, so nothing of it reaches the player's record or the tournament.
+    bool remote = false;
 
     // Sets the racer up: its skin, its marker on the progress bar (with `addIndicator`), the user
     // flag (the camera rides with the player) and its name in `playerColor`.

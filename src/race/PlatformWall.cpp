@@ -192,7 +192,17 @@ void PlatformWall::validate(std::string inputText) {
     if (!guessingCharacter) {
         return;
     }
-    const AnswerOutcome outcome = AnswerCheck::check(category, startLetter, inputText);
+    if (onAnswerSubmitted) {
+        onAnswerSubmitted(inputText);
+        return;
+    }
+    applyVerdict(AnswerCheck::check(category, startLetter, inputText));
+}
+
+void PlatformWall::applyVerdict(const AnswerOutcome& outcome) {
+    if (!guessingCharacter) {
+        return;
+    }
     answerChecked.emit(outcome);
     if (RaceContext::instance) {
         RaceContext::instance->answerChecked.emit(*guessingCharacter, *this, outcome);

@@ -10,6 +10,7 @@
 #include "src/race/AnswerCheck.h"
 #include "src/words/Category.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,7 +97,14 @@ public:
     void displayInputText(std::string inputText);
     // Checks the player's answer: an accepted word opens the wall, a wrong one flashes and shakes the
     // field, an empty one only drops the bonus highlight. Does nothing without a guessing character.
+    // A wall whose answers are judged elsewhere hands the answer to `onAnswerSubmitted` instead.
     void validate(std::string inputText);
+    // Set in a race that a rooms server runs: the server judges every answer, and its verdict comes
+    // back through applyVerdict.
+    std::function<void(const std::string& answer)> onAnswerSubmitted;
+    // Reacts to the verdict on the player's answer as to one checked here (the signals, the opening
+    // or the shake with the reason). Does nothing without a guessing character.
+    void applyVerdict(const AnswerOutcome& outcome);
     // Every checked answer's outcome, with its reason, before the wall reacts to it (the wall's
     // screen may show why an answer was turned down).
     engine::Signal<const AnswerOutcome&> answerChecked;

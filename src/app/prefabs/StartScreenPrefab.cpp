@@ -262,9 +262,12 @@ StartScreenPrefab::Parts StartScreenPrefab::build() {
     notification.raycastTarget = false;
     screen.startNotification = &notification.gameObject();
 
+    engine::Button& friends = UiRootPrefab::button("PlayWithFriendsButton", root, {0.5f, 0.205f}, {560, 110},
+                                                   "Play with friends", ARROW, 56);
+
     screen.leagueUnlockBox = &buildUnlockBox(root);
     buildSettingsMenu(root);
-    return Parts{screen, name, lock, *videoSlot, start};
+    return Parts{screen, name, lock, *videoSlot, start, friends};
 }
 
 void StartScreenPrefab::activate(Parts& parts) {

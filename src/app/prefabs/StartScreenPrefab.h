@@ -26,6 +26,8 @@ public:
         // Where the lock panel's rewarded-video button goes.
         engine::RectTransform& lockVideoButtonSlot;
         engine::Button& startButton;
+        // "Play with friends": opens the room panel (bound by the scene builder).
+        engine::Button& friendsButton;
     };
 
     // Builds the start screen on a canvas of its own. `leagueInfoList` and the lock panel's video

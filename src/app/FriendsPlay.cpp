@@ -1,0 +1,286 @@
+#include "src/app/FriendsPlay.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "src/app/RemoteAutoplay.h"
+#include "src/game/GameController.h"
+#include "src/net/ServerWords.h"
+#include "src/presentation/LobbyPanel.h"
+#include "src/presentation/UiController.h"
+#include "src/progression/Ordinal.h"
+#include "src/progression/StartCanvas.h"
+
+#include <fmt/format.h>
+#include <stdexcept>
+
+namespace lanes {
+
+engine::Ref<FriendsPlay> FriendsPlay::instance;
+
+namespace {
+
+// A line for the next start screen: the room ended while its race reloaded the scene away.
+std::string& pendingBanner() {
+    static std::string text;
+    return text;
+}
+
+void showStartScreen(bool show) {
+    UiController* ui = UiController::instance.get();
+    if (ui != nullptr && ui->startCanvas) {
+        ui->showCanvas(ui->startCanvas->canvasGroup, show, false);
+    }
+}
+
+std::string playerName() {
+    return GameController::instance ? GameController::instance->playerName : std::string("Player");
+}
+
+} // namespace
+
+FriendsPlay::Options& FriendsPlay::options() {
+    static Options made;
+    return made;
+}
+
+std::unique_ptr<RoomSession>& FriendsPlay::session() {
+    static std::unique_ptr<RoomSession> current;
+    return current;
+}
+
+void FriendsPlay::reset() {
+    session().reset();
+    pendingBanner().clear();
+    options() = Options{};
+}
+
+void FriendsPlay::awake() {
+    instance = this;
+}
+
+void FriendsPlay::onDestroy() {
+    race.end();
+    if (session()) {
+        session()->onRaceEvent = nullptr;
+    }
+    if (instance.get() == this) {
+        instance.reset();
+    }
+}
+
+void FriendsPlay::start() {
+    if (!lobby) {
+        return;
+    }
+    lobby->onHost = [this] { host(); };
+    lobby->onJoin = [this](const std::string& address, const std::string& code) { join(address, code); };
+    lobby->onReady = [](bool ready) {
+        if (session()) {
+            session()->setReady(ready);
+        }
+    };
+    lobby->onStart = [] {
+        if (session()) {
+            session()->startRace();
+        }
+    };
+    lobby->onLeave = [this] { sessionEnded(""); };
+    lobby->onClosed = [] { showStartScreen(true); };
+    if (!pendingBanner().empty()) {
+        lobby->showBanner(pendingBanner());
+        pendingBanner().clear();
+    }
+    // Back from a race: the scene came up again with the player still in the room.
+    if (session()) {
+        session()->onRaceEvent = [this](const Message& event) { raceEvent(event); };
+        lobby->showPage(LobbyPanel::Page::Lobby);
+        refreshLobby();
+    }
+}
+
+void FriendsPlay::openPanel() {
+    if (!lobby) {
+        return;
+    }
+    showStartScreen(false);
+    lobby->showBanner("");
+    lobby->showPage(LobbyPanel::Page::Choose);
+}
+
+void FriendsPlay::closePanel() {
+    if (lobby) {
+        lobby->showPage(LobbyPanel::Page::Hidden);
+    }
+    showStartScreen(true);
+}
+
+void FriendsPlay::host() {
+    if (session()) {
+        return;
+    }
+    try {
+        Room::Services services = options().hostServices
+                                      ? options().hostServices()
+                                      : ServerWords::services(ServerWords::CATEGORIES_PER_RACE);
+        connect(RoomSession::host(options().hostPort, playerName(), std::move(services), options().session));
+    } catch (const std::exception& failure) {
+        engine::Log::warning(fmt::format("Cannot host a room: {0}", failure.what()));
+        if (lobby) {
+            lobby->showNotice(
+                fmt::format("Cannot host on port {0}: is another server using it?", options().hostPort));
+        }
+    }
+}
+
+void FriendsPlay::join(const std::string& address, const std::string& code) {
+    if (session()) {
+        return;
+    }
+    std::string text = address;
+    if (text.find(':') == std::string::npos) {
+        text += fmt::format(":{0}", RoomSession::DEFAULT_PORT);
+    }
+    const auto hostAndPort = RemoteAutoplay::parseAddress(text);
+    if (!hostAndPort) {
+        lobby->showNotice("The address is a computer's name or number and a port: host:port");
+        return;
+    }
+    connect(
+        RoomSession::join(hostAndPort->first, hostAndPort->second, code, playerName(), options().session));
+}
+
+void FriendsPlay::connect(std::unique_ptr<RoomSession> made) {
+    session() = std::move(made);
+    session()->onRaceEvent = [this](const Message& event) { raceEvent(event); };
+    if (lobby) {
+        lobby->showNotice("Connecting...");
+    }
+}
+
+void FriendsPlay::update() {
+    RoomSession* room = session().get();
+    if (room == nullptr || !lobby) {
+        return;
+    }
+    room->tick(engine::Time::unscaledDeltaTime());
+    switch (room->stage()) {
+    case RoomSession::Stage::Connecting:
+    case RoomSession::Stage::Joining:
+        return;
+    case RoomSession::Stage::Refused: {
+        const std::string why = room->notice();
+        session().reset();
+        lobby->showNotice(why);
+        return;
+    }
+    case RoomSession::Stage::Closed:
+        sessionEnded(room->notice());
+        return;
+    case RoomSession::Stage::Racing:
+        if (!race.running()) {
+            lobby->showPage(LobbyPanel::Page::Hidden);
+            race.begin(*room);
+        }
+        race.frame(*room);
+        return;
+    case RoomSession::Stage::Lobby:
+        break;
+    }
+    if (race.running()) {
+        // The race's result is up: the racers run on past the line until the lobby comes back.
+        race.frame(*room);
+        resultLeft -= engine::Time::unscaledDeltaTime();
+        if (resultLeft <= 0) {
+            backToTheRoom();
+        }
+        return;
+    }
+    if (lobby->page() != LobbyPanel::Page::Lobby) {
+        lobby->showPage(LobbyPanel::Page::Lobby);
+    }
+    refreshLobby();
+}
+
+void FriendsPlay::refreshLobby() {
+    const RoomSession* room = session().get();
+    if (room == nullptr || !lobby || room->stage() != RoomSession::Stage::Lobby) {
+        return;
+    }
+    lobby->showRoom(room->roomCode(), room->hosting() ? room->hostAddress() : std::string(), room->hosting());
+    std::vector<LobbyPanel::Member> members;
+    const GameController* game = GameController::instance.get();
+    for (const RoomMember& member : room->members()) {
+        LobbyPanel::Member shown;
+        shown.name = member.name;
+        shown.ready = member.ready;
+        shown.host = room->hostSeat() && *room->hostSeat() == member.seat;
+        shown.you = room->ownSeat() && *room->ownSeat() == member.seat;
+        if (game != nullptr && !game->playerColors.empty()) {
+            shown.skin = game->playerColors[member.seat % game->playerColors.size()];
+        }
+        members.push_back(std::move(shown));
+    }
+    lobby->showMembers(members, room->hosting() && room->everyoneReady());
+}
+
+void FriendsPlay::raceEvent(const Message& event) {
+    race.handle(event);
+    if (std::holds_alternative<RoundResultMessage>(event) && lobby) {
+        lobby->showResult(resultLines());
+        lobby->showPage(LobbyPanel::Page::Result);
+        resultLeft = RESULT_SECONDS;
+    }
+}
+
+std::vector<std::string> FriendsPlay::resultLines() const {
+    std::vector<std::string> lines;
+    const RoomSession* room = session().get();
+    if (room == nullptr) {
+        return lines;
+    }
+    for (std::size_t i = 0; i < room->result().size(); ++i) {
+        const std::uint8_t lane = room->result()[i];
+        std::string name = fmt::format("Lane {0}", lane + 1);
+        for (const RaceRacerInfo& racer : room->race().racers) {
+            if (racer.lane == lane) {
+                name = racer.name;
+            }
+        }
+        if (lane == room->race().yourLane) {
+            name = "You";
+        }
+        lines.push_back(fmt::format("{0}  {1}", ordinal(static_cast<int>(i + 1)), name));
+    }
+    return lines;
+}
+
+void FriendsPlay::backToTheRoom() {
+    race.end();
+    // The scene comes up again as after a race of the game's own; start() finds the session.
+    if (GameController::instance) {
+        GameController::instance->restartLevel();
+    }
+}
+
+void FriendsPlay::sessionEnded(std::string why) {
+    const bool wasRacing = race.running();
+    race.end();
+    if (session()) {
+        session()->onRaceEvent = nullptr;
+        session()->leave();
+        session().reset();
+    }
+    if (wasRacing) {
+        pendingBanner() = why;
+        if (GameController::instance) {
+            GameController::instance->restartLevel();
+        }
+        return;
+    }
+    closePanel();
+    if (lobby && !why.empty()) {
+        lobby->showBanner(why);
+    }
+}
+
+} // namespace lanes
