@@ -3,13 +3,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "src/app/RemoteAutoplay.h"
+#include "src/app/prefabs/SkinModels.h"
 #include "src/game/GameController.h"
 #include "src/net/ServerWords.h"
 #include "src/presentation/LobbyPanel.h"
 #include "src/presentation/UiController.h"
+#include "src/progression/CharacterDatabase.h"
+#include "src/progression/CharacterStub.h"
 #include "src/progression/Ordinal.h"
 #include "src/progression/StartCanvas.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <stdexcept>
 
@@ -34,6 +38,27 @@ void showStartScreen(bool show) {
 
 std::string playerName() {
     return GameController::instance ? GameController::instance->playerName : std::string("Player");
+}
+
+// The player's chosen skin as the room knows skins: its place in the roster.
+std::uint8_t playerSkin() {
+    const GameController* game = GameController::instance.get();
+    if (game == nullptr || !game->characterDatabase) {
+        return 0;
+    }
+    const CharacterDatabase& skins = *game->characterDatabase;
+    return static_cast<std::uint8_t>(
+        std::max(0, skins.getCharacterIndex(skins.getPersistedChosenCharacter())));
+}
+
+// The colour of a skin's swatch in the lobby: its body's.
+engine::Color swatchOf(std::uint8_t skin) {
+    const GameController* game = GameController::instance.get();
+    if (game == nullptr || !game->characterDatabase ||
+        skin >= game->characterDatabase->characterStubs.size()) {
+        return engine::Color::white();
+    }
+    return SkinModels::swatch(game->characterDatabase->characterStubs[skin].key());
 }
 
 } // namespace
@@ -122,7 +147,13 @@ void FriendsPlay::host() {
         Room::Services services = options().hostServices
                                       ? options().hostServices()
                                       : ServerWords::services(ServerWords::CATEGORIES_PER_RACE);
-        connect(RoomSession::host(options().hostPort, playerName(), std::move(services), options().session));
+        // Everyone's skin is one of this game's roster.
+        if (GameController::instance && GameController::instance->characterDatabase) {
+            services.skinCount =
+                static_cast<int>(GameController::instance->characterDatabase->characterStubs.size());
+        }
+        connect(RoomSession::host(options().hostPort, playerName(), playerSkin(), std::move(services),
+                                  options().session));
     } catch (const std::exception& failure) {
         engine::Log::warning(fmt::format("Cannot host a room: {0}", failure.what()));
         if (lobby) {
@@ -145,8 +176,8 @@ void FriendsPlay::join(const std::string& address, const std::string& code) {
         lobby->showNotice("The address is a computer's name or number and a port: host:port");
         return;
     }
-    connect(
-        RoomSession::join(hostAndPort->first, hostAndPort->second, code, playerName(), options().session));
+    connect(RoomSession::join(hostAndPort->first, hostAndPort->second, code, playerName(), playerSkin(),
+                              options().session));
 }
 
 void FriendsPlay::connect(std::unique_ptr<RoomSession> made) {
@@ -177,10 +208,15 @@ void FriendsPlay::update() {
         sessionEnded(room->notice());
         return;
     case RoomSession::Stage::Racing:
-        if (!race.running()) {
+        // A new round's race: the track of the last one gives way to it.
+        if (raceBegun != room->racesStarted()) {
+            raceBegun = room->racesStarted();
             lobby->showPage(LobbyPanel::Page::Hidden);
             race.begin(*room);
         }
+        race.frame(*room);
+        return;
+    case RoomSession::Stage::BetweenRounds:
         race.frame(*room);
         return;
     case RoomSession::Stage::Lobby:
@@ -208,16 +244,14 @@ void FriendsPlay::refreshLobby() {
     }
     lobby->showRoom(room->roomCode(), room->hosting() ? room->hostAddress() : std::string(), room->hosting());
     std::vector<LobbyPanel::Member> members;
-    const GameController* game = GameController::instance.get();
     for (const RoomMember& member : room->members()) {
         LobbyPanel::Member shown;
         shown.name = member.name;
         shown.ready = member.ready;
-        shown.host = room->hostSeat() && *room->hostSeat() == member.seat;
+        shown.host = member.host;
+        shown.computer = member.computer;
         shown.you = room->ownSeat() && *room->ownSeat() == member.seat;
-        if (game != nullptr && !game->playerColors.empty()) {
-            shown.skin = game->playerColors[member.seat % game->playerColors.size()];
-        }
+        shown.skin = swatchOf(member.skin);
         members.push_back(std::move(shown));
     }
     lobby->showMembers(members, room->hosting() && room->everyoneReady());

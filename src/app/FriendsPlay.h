@@ -67,6 +67,8 @@ private:
     std::vector<std::string> resultLines() const;
 
     RemoteRaceDriver race;
+    // The session's race that the scene shows (its count of races started).
+    int raceBegun = 0;
     float resultLeft = 0;
     bool resultShown = false;
 };

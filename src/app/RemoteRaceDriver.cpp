@@ -9,6 +9,7 @@
 #include "src/presentation/UiController.h"
 #include "src/progression/CharacterDatabase.h"
 #include "src/progression/CharacterStub.h"
+#include "src/race/CameraController.h"
 #include "src/race/Character.h"
 #include "src/race/LevelBuilder.h"
 #include "src/race/PlatformWall.h"
@@ -81,7 +82,6 @@ void RemoteRaceDriver::begin(RoomSession& room) {
     builder.setupTheme();
     const auto& stubs = game.characterDatabase->characterStubs;
     const CharacterStub& chosen = game.characterDatabase->getPersistedChosenCharacter();
-    const int chosenIndex = game.characterDatabase->getCharacterIndex(chosen);
     int lanesBuilt = 0;
     for (const RaceRacerInfo& info : started.racers) {
         const engine::Color color = game.playerColors[info.lane % game.playerColors.size()];
@@ -89,12 +89,8 @@ void RemoteRaceDriver::begin(RoomSession& room) {
             builder.buildPlatform(info.lane, color, game.categories, started.letter, game.words);
         Character& character = engine::Instantiate(game.characterTemplate, &root);
         const bool isPlayer = info.lane == ownLane;
-        // Each other racer wears a skin of its own, never the player's.
-        const std::size_t other = (static_cast<std::size_t>(chosenIndex) + 1 + info.lane) % stubs.size();
-        const CharacterStub& stub =
-            isPlayer
-                ? chosen
-                : stubs[other == static_cast<std::size_t>(chosenIndex) ? (other + 1) % stubs.size() : other];
+        // Every racer wears the skin the room gave it; the player the one chosen here.
+        const CharacterStub& stub = isPlayer ? chosen : stubs[info.skin < stubs.size() ? info.skin : 0];
         character.remote = true;
         character.initialize(stub.character, info.lane % RUNNING_STYLES, color, isPlayer,
                              isPlayer ? GameController::displayNameFor(game.playerName) : info.name, true);
@@ -158,6 +154,10 @@ void RemoteRaceDriver::begin(RoomSession& room) {
     }
     for (Lane& entry : lanes) {
         entry.racer->startMoving();
+    }
+    // Someone out of the tournament watches the round from behind its leader's lane.
+    if (ownLane == RaceStartedMessage::NO_LANE && !lanes.empty() && CameraController::instance) {
+        CameraController::instance->parentToCharacter(lanes.front().racer->transform());
     }
     active = true;
 }

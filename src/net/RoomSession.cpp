@@ -56,13 +56,15 @@ std::string refusalNotice(RefusalReason reason) {
         return "The server has no room for another room";
     case RefusalReason::AlreadyInRoom:
         return "Already in a room";
+    case RefusalReason::StaleRejoin:
+        return "Your place in that room is gone";
     case RefusalReason::NotAllowed:
         break;
     }
     return "The server did not allow that";
 }
 
-std::unique_ptr<RoomSession> RoomSession::host(std::uint16_t port, std::string playerName,
+std::unique_ptr<RoomSession> RoomSession::host(std::uint16_t port, std::string playerName, std::uint8_t skin,
                                                Room::Services services, Settings settings) {
     GameServer::Settings serverSettings;
     serverSettings.port = port;
@@ -72,8 +74,7 @@ std::unique_ptr<RoomSession> RoomSession::host(std::uint16_t port, std::string p
         std::max(settings.timeoutMillis, serverSettings.timeoutMaximumMillis);
     auto server = std::make_unique<GameServer>(serverSettings, std::move(services));
     const std::uint16_t listening = server->port();
-    std::unique_ptr<RoomSession> session(
-        new RoomSession(std::move(server), {}, std::move(playerName), settings));
+    std::unique_ptr<RoomSession> session(new RoomSession(std::move(server), {}, std::move(playerName), skin));
     session->serverPort = listening;
     if (!session->client.connect(LOOPBACK, listening, settings.timeoutMillis)) {
         session->refuse("The server could not be reached");
@@ -82,9 +83,10 @@ std::unique_ptr<RoomSession> RoomSession::host(std::uint16_t port, std::string p
 }
 
 std::unique_ptr<RoomSession> RoomSession::join(const std::string& hostName, std::uint16_t port,
-                                               std::string code, std::string playerName, Settings settings) {
+                                               std::string code, std::string playerName, std::uint8_t skin,
+                                               Settings settings) {
     std::unique_ptr<RoomSession> session(
-        new RoomSession(nullptr, std::move(code), std::move(playerName), settings));
+        new RoomSession(nullptr, std::move(code), std::move(playerName), skin));
     session->serverPort = port;
     if (!session->client.connect(hostName, port, settings.timeoutMillis)) {
         session->refuse(fmt::format("There is no computer called {0}", hostName));
@@ -93,8 +95,8 @@ std::unique_ptr<RoomSession> RoomSession::join(const std::string& hostName, std:
 }
 
 RoomSession::RoomSession(std::unique_ptr<GameServer> hosted, std::string roomToJoin, std::string playerName,
-                         Settings)
-    : server(std::move(hosted)), code(std::move(roomToJoin)), name(std::move(playerName)) {}
+                         std::uint8_t skin)
+    : server(std::move(hosted)), code(std::move(roomToJoin)), name(std::move(playerName)), skinIndex(skin) {}
 
 RoomSession::~RoomSession() {
     leave();
@@ -105,8 +107,16 @@ std::string RoomSession::hostAddress() const {
 }
 
 bool RoomSession::everyoneReady() const {
-    return !roomMembers.empty() && std::all_of(roomMembers.begin(), roomMembers.end(),
-                                               [](const RoomMember& member) { return member.ready; });
+    bool anyone = false;
+    for (const RoomMember& member : roomMembers) {
+        if (member.seat < RoomMember::COMPUTER_SEATS) {
+            anyone = true;
+            if (!member.ready) {
+                return false;
+            }
+        }
+    }
+    return anyone;
 }
 
 float RoomSession::drawSeconds() const {
@@ -138,9 +148,9 @@ void RoomSession::tick(float seconds) {
         waited += seconds;
         if (client.status() == NetClient::Status::Connected) {
             if (server) {
-                client.send(CreateRoomMessage{name});
+                client.send(CreateRoomMessage{name, skinIndex});
             } else {
-                client.send(JoinRoomMessage{code, name});
+                client.send(JoinRoomMessage{code, name, skinIndex});
             }
             current = Stage::Joining;
         } else if (waited > CONNECT_SECONDS) {
@@ -163,6 +173,7 @@ void RoomSession::handle(const Message& message) {
         }
         code = joined->code;
         seat = joined->seat;
+        token = joined->rejoinToken;
         if (joined->hostSeat != RoomJoinedMessage::NO_SEAT) {
             roomHostSeat = joined->hostSeat;
         }
@@ -178,14 +189,15 @@ void RoomSession::handle(const Message& message) {
     } else if (const auto* members = std::get_if<RoomMembersMessage>(&message)) {
         roomMembers = members->members;
     } else if (const auto* started = std::get_if<RaceStartedMessage>(&message)) {
-        if (current != Stage::Lobby) {
+        if (current != Stage::Lobby && current != Stage::BetweenRounds) {
             return;
         }
         currentRace = *started;
+        ++races;
         snapshotBuffer.clear();
         raceClock = 0;
         lastResult.clear();
-        finishPlaces.assign(started->racers.size(), 0);
+        finishPlaces.assign(Room::LANES, 0);
         current = Stage::Racing;
     } else if (const auto* snapshot = std::get_if<RaceSnapshotMessage>(&message)) {
         if (current == Stage::Racing) {
@@ -201,10 +213,19 @@ void RoomSession::handle(const Message& message) {
             return;
         }
         lastResult = result->order;
-        // The room stays open after a race; the ready marks start again.
-        current = Stage::Lobby;
-        if (server) {
+        lastRound = *result;
+        current = result->round >= currentRace.rounds ? Stage::Lobby : Stage::BetweenRounds;
+        if (current == Stage::Lobby && server) {
+            // The room stays open after a tournament; the ready marks start again.
             client.send(SetReadyMessage{true});
+        }
+    } else if (const auto* ended = std::get_if<TournamentResultMessage>(&message)) {
+        tournament = *ended;
+        if (current == Stage::BetweenRounds) {
+            current = Stage::Lobby;
+            if (server) {
+                client.send(SetReadyMessage{true});
+            }
         }
     } else if (const auto* closed = std::get_if<RoomClosedMessage>(&message)) {
         close(closed->reason == RoomCloseReason::HostLeft ? "The host left: the room is closed"
@@ -216,7 +237,8 @@ void RoomSession::handle(const Message& message) {
                            std::holds_alternative<AnswerVerdictMessage>(message) ||
                            std::holds_alternative<WallOpenedMessage>(message) ||
                            std::holds_alternative<RacerFinishedMessage>(message) ||
-                           std::holds_alternative<RoundResultMessage>(message);
+                           std::holds_alternative<RoundResultMessage>(message) ||
+                           std::holds_alternative<TournamentResultMessage>(message);
     if (raceEvent && onRaceEvent) {
         onRaceEvent(message);
     }
@@ -247,7 +269,8 @@ void RoomSession::skipWall(int wall) {
 }
 
 void RoomSession::leave() {
-    if (current == Stage::Lobby || current == Stage::Racing || current == Stage::Joining) {
+    if (current == Stage::Lobby || current == Stage::Racing || current == Stage::BetweenRounds ||
+        current == Stage::Joining) {
         client.send(LeaveRoomMessage{});
         if (server) {
             // The room hears the host leave and tells everyone it closed before the server goes.

@@ -28,9 +28,11 @@ public:
     enum class Stage {
         Connecting,
         Joining,
-        // In the room, between races.
+        // In the room, between tournaments.
         Lobby,
         Racing,
+        // A round is over and the tournament goes on: the next round starts by itself.
+        BetweenRounds,
         // The join was turned down or the server could not be reached: `notice` says why.
         Refused,
         // The room closed (its host left, the server shut down) or the connection was lost.
@@ -46,17 +48,18 @@ public:
 
     // Starts a rooms server on `port` in this process (0: a free one) and opens a room on it as its
     // host. Throws std::runtime_error when the port cannot be bound.
-    static std::unique_ptr<RoomSession> host(std::uint16_t port, std::string playerName,
+    static std::unique_ptr<RoomSession> host(std::uint16_t port, std::string playerName, std::uint8_t skin,
                                              Room::Services services, Settings settings);
     // Connects to the rooms server at `hostName:port` and joins the room `code` there.
     static std::unique_ptr<RoomSession> join(const std::string& hostName, std::uint16_t port,
-                                             std::string code, std::string playerName, Settings settings);
+                                             std::string code, std::string playerName, std::uint8_t skin,
+                                             Settings settings);
     ~RoomSession();
     RoomSession(const RoomSession&) = delete;
     RoomSession& operator=(const RoomSession&) = delete;
 
     // Told of each event of the race as it arrives (RaceStarted, WallReached, AnswerVerdict,
-    // WallOpened, RacerFinished, RoundResult), after the session has taken it in.
+    // WallOpened, RacerFinished, RoundResult, TournamentResult), after the session has taken it in.
     std::function<void(const Message&)> onRaceEvent;
 
     // Lets `seconds` pass: the hosted server runs, the server's messages are taken in, the race clock
@@ -81,11 +84,14 @@ public:
     // Where others reach a hosted server, "address:port" (the machine's first network address).
     std::string hostAddress() const;
     std::uint16_t port() const { return serverPort; }
+    // Everyone on a seat: the people first, then the computer racers that fill the other lanes.
     const std::vector<RoomMember>& members() const { return roomMembers; }
     std::optional<std::uint8_t> ownSeat() const { return seat; }
     std::optional<std::uint8_t> hostSeat() const { return roomHostSeat; }
-    // True when every member is ready (the host may start).
+    // True when every person in the room is ready (the host may start).
     bool everyoneReady() const;
+    // The token that takes the player's seat back after a lost connection.
+    const std::string& rejoinToken() const { return token; }
 
     // The race being run, or the last one.
     const RaceStartedMessage& race() const { return currentRace; }
@@ -96,6 +102,12 @@ public:
     float drawSeconds() const;
     // The lanes in finishing order of the last race, empty until its result.
     const std::vector<std::uint8_t>& result() const { return lastResult; }
+    // The last round's result message (round, advancing places, eliminations).
+    const RoundResultMessage& roundResult() const { return lastRound; }
+    // The last tournament's result, once one has ended.
+    const std::optional<TournamentResultMessage>& tournamentResult() const { return tournament; }
+    // Races started in this session so far; each RaceStarted counts one more.
+    int racesStarted() const { return races; }
     // The places given so far in the running race, by lane (0: not finished).
     const std::vector<std::uint8_t>& places() const { return finishPlaces; }
 
@@ -104,7 +116,7 @@ public:
 
 private:
     RoomSession(std::unique_ptr<GameServer> hosted, std::string roomToJoin, std::string playerName,
-                Settings settings);
+                std::uint8_t skin);
 
     void handle(const Message& message);
     void close(const std::string& text);
@@ -114,6 +126,8 @@ private:
     NetClient client;
     std::string code;
     std::string name;
+    std::uint8_t skinIndex = 0;
+    std::string token;
     std::uint16_t serverPort = 0;
     Stage current = Stage::Connecting;
     std::string why;
@@ -125,6 +139,9 @@ private:
     SnapshotBuffer snapshotBuffer;
     float raceClock = 0;
     std::vector<std::uint8_t> lastResult;
+    RoundResultMessage lastRound;
+    std::optional<TournamentResultMessage> tournament;
+    int races = 0;
     std::vector<std::uint8_t> finishPlaces;
 };
 

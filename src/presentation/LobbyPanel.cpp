@@ -94,7 +94,9 @@ void LobbyPanel::showMembers(const std::vector<Member>& members, bool startAllow
             row.name->text = member.you ? fmt::format("{0} (you)", member.name) : member.name;
         }
         if (row.mark) {
-            row.mark->text = member.host ? "Host" : (member.ready ? "Ready" : "Not ready");
+            row.mark->text = member.computer ? "Computer"
+                             : member.host   ? "Host"
+                                             : (member.ready ? "Ready" : "Not ready");
         }
         if (member.you) {
             ready = member.ready;

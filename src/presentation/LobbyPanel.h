@@ -38,6 +38,8 @@ public:
         engine::Color skin = engine::Color::white();
         bool ready = false;
         bool host = false;
+        // A computer racer filling a lane (or running the racer of someone whose line is lost).
+        bool computer = false;
         bool you = false;
     };
 

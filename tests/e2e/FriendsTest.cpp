@@ -38,6 +38,14 @@ std::vector<std::string> wordsOf(const RaceCategory& category, char letter) {
     return known;
 }
 
+std::size_t people(const RoomSession& session) {
+    std::size_t count = 0;
+    for (const RoomMember& member : session.members()) {
+        count += member.seat < RoomMember::COMPUTER_SEATS ? 1 : 0;
+    }
+    return count;
+}
+
 class FriendsGame : public HeadlessGame {
 protected:
     void SetUp() override {
@@ -112,7 +120,7 @@ TEST_F(FriendsGame, TheHostRacesABotThroughItsOwnServerAndGoesBackToTheLobbyWith
     EXPECT_EQ(room()->roomCode().size(), 8u);
     addBot();
     ASSERT_TRUE(
-        driver().runUntil([this] { return room()->members().size() == 2 && room()->everyoneReady(); }, 20));
+        driver().runUntil([this] { return people(*room()) == 2 && room()->everyoneReady(); }, 20));
     ASSERT_TRUE(driver().runUntil([] { return GameDriver::isClickable("StartRaceButton"); }, 5))
         << "the host may start once everyone is ready";
     driver().pressKey(engine::KeyCode::Return);
@@ -164,7 +172,7 @@ TEST_F(FriendsGame, ATypedJoinToAnUnknownRoomIsRefusedOnThePanelAndEscapeGoesBac
     boot();
     // Another game's server on this machine, with a room of its own.
     std::unique_ptr<RoomSession> other =
-        RoomSession::host(0, "Ada", FriendsPlay::options().hostServices(), FriendsPlay::options().session);
+        RoomSession::host(0, "Ada", 0, FriendsPlay::options().hostServices(), FriendsPlay::options().session);
     driver().addFrameObserver([&other] { other->tick(1.0f / 60); });
     ASSERT_TRUE(driver().runUntil([&other] { return other->stage() == RoomSession::Stage::Lobby; }, 10));
 
@@ -192,7 +200,7 @@ TEST_F(FriendsGame, ATypedJoinToAnUnknownRoomIsRefusedOnThePanelAndEscapeGoesBac
     driver().typeText(other->roomCode());
     driver().pressKey(engine::KeyCode::Return);
     ASSERT_TRUE(driver().runUntil([this] { return onPage(LobbyPanel::Page::Lobby); }, 10));
-    ASSERT_TRUE(driver().runUntil([&other] { return other->members().size() == 2; }, 10));
+    ASSERT_TRUE(driver().runUntil([&other] { return people(*other) == 2; }, 10));
     EXPECT_EQ(lobby().rows[1].name->text, "Player (you)");
     EXPECT_EQ(lobby().rows[0].mark->text, "Host");
 
@@ -220,7 +228,7 @@ TEST_F(FriendsGame, AServerThatDiesMidRaceIsSaidPlainlyAndTheStartScreenComesBac
     boot();
     const PersistableState before = PersistableStateController::Instance()->PersistableState();
     std::unique_ptr<RoomSession> other =
-        RoomSession::host(0, "Ada", FriendsPlay::options().hostServices(), FriendsPlay::options().session);
+        RoomSession::host(0, "Ada", 0, FriendsPlay::options().hostServices(), FriendsPlay::options().session);
     bool serverUp = true;
     driver().addFrameObserver([&other, &serverUp] {
         if (serverUp) {
@@ -229,7 +237,7 @@ TEST_F(FriendsGame, AServerThatDiesMidRaceIsSaidPlainlyAndTheStartScreenComesBac
     });
     ASSERT_TRUE(driver().runUntil([&other] { return other->stage() == RoomSession::Stage::Lobby; }, 10));
     FriendsPlay::instance->join("127.0.0.1:" + std::to_string(other->port()), other->roomCode());
-    ASSERT_TRUE(driver().runUntil([&other] { return other->members().size() == 2; }, 10));
+    ASSERT_TRUE(driver().runUntil([&other] { return people(*other) == 2; }, 10));
     other->startRace();
     ASSERT_TRUE(driver().runUntil([] { return FriendsPlay::instance->racing(); }, 10));
     ASSERT_TRUE(runToNextWall(60));

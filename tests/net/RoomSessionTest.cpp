@@ -27,9 +27,21 @@ Room::Services testServices() {
         return category.Id == 2 && answer == "BEAR" ? std::string("Bear") : std::string();
     };
     services.computerName = [] { return std::string("Rick"); };
+    services.skinCount = 10;
     services.pace.computerWaitMin = 1;
     services.pace.computerWaitMax = 2;
     return services;
+}
+
+// The people in the room; the computer racers that fill the other lanes come after them.
+std::vector<RoomMember> people(const RoomSession& session) {
+    std::vector<RoomMember> found;
+    for (const RoomMember& member : session.members()) {
+        if (member.seat < RoomMember::COMPUTER_SEATS) {
+            found.push_back(member);
+        }
+    }
+    return found;
 }
 
 RoomSession::Settings quickSettings() {
@@ -45,12 +57,12 @@ struct RoomSessionTest : ::testing::Test {
     }
     void TearDown() override { engine::Log::setSink({}); }
 
-    std::unique_ptr<RoomSession> host = RoomSession::host(0, "Ada", testServices(), quickSettings());
+    std::unique_ptr<RoomSession> host = RoomSession::host(0, "Ada", 0, testServices(), quickSettings());
     std::vector<std::unique_ptr<RoomSession>> friends;
 
-    RoomSession& join(const std::string& code, const std::string& name) {
+    RoomSession& join(const std::string& code, const std::string& name, std::uint8_t skin = 3) {
         return *friends.emplace_back(
-            RoomSession::join("127.0.0.1", host->port(), code, name, quickSettings()));
+            RoomSession::join("127.0.0.1", host->port(), code, name, skin, quickSettings()));
     }
 
     // One frame of every session; the short sleep lets the loopback deliver in real time.
@@ -83,14 +95,17 @@ TEST_F(RoomSessionTest, AFriendJoinsTheHostedRoomAndBothSeeEveryoneWithTheirRead
     EXPECT_TRUE(host->hosting());
     EXPECT_EQ(host->hostAddress().substr(host->hostAddress().rfind(':') + 1), std::to_string(host->port()));
     RoomSession& bo = join(host->roomCode(), "Bo");
-    ASSERT_TRUE(runUntil([&] { return bo.members().size() == 2 && host->members().size() == 2; }));
+    ASSERT_TRUE(runUntil([&] { return people(bo).size() == 2 && people(*host).size() == 2; }));
     EXPECT_EQ(bo.stage(), RoomSession::Stage::Lobby);
     EXPECT_FALSE(bo.hosting());
     ASSERT_TRUE(bo.hostSeat() && host->ownSeat());
     EXPECT_EQ(*bo.hostSeat(), *host->ownSeat());
     EXPECT_EQ(host->members()[0].name, "Ada");
     EXPECT_TRUE(host->members()[0].ready) << "the host is ready by opening the room";
+    EXPECT_TRUE(host->members()[0].host);
     EXPECT_EQ(host->members()[1].name, "Bo");
+    EXPECT_EQ(host->members()[1].skin, 3) << "each person's skin goes to everyone";
+    EXPECT_EQ(bo.rejoinToken().size(), 32u);
     EXPECT_FALSE(host->everyoneReady());
 
     bo.setReady(true);
@@ -151,9 +166,9 @@ TEST_F(RoomSessionTest, JoinsThatCannotBeMadeAreRefusedWithTheReasonInPlainWords
     for (const char* name : {"B", "C", "D", "E"}) {
         join(host->roomCode(), name);
     }
-    ASSERT_TRUE(runUntil([&] { return host->members().size() == 5; }));
+    ASSERT_TRUE(runUntil([&] { return people(*host).size() == 5; }));
     RoomSession& sixth = join(host->roomCode(), "F");
-    auto unreachable = RoomSession::join("127.0.0.1", 1, "ABCDEFGH", "G", quickSettings());
+    auto unreachable = RoomSession::join("127.0.0.1", 1, "ABCDEFGH", "G", 0, quickSettings());
     ASSERT_TRUE(runUntil([&] {
         unreachable->tick(FRAME);
         return unknown.stage() == RoomSession::Stage::Refused &&
@@ -163,7 +178,7 @@ TEST_F(RoomSessionTest, JoinsThatCannotBeMadeAreRefusedWithTheReasonInPlainWords
     EXPECT_EQ(unknown.notice(), "There is no room with that code");
     EXPECT_EQ(sixth.notice(), "That room is full");
     EXPECT_EQ(unreachable->notice(), "The server could not be reached");
-    EXPECT_EQ(RoomSession::join("no.such.host.invalid", 7777, "ABCDEFGH", "H", quickSettings())->stage(),
+    EXPECT_EQ(RoomSession::join("no.such.host.invalid", 7777, "ABCDEFGH", "H", 0, quickSettings())->stage(),
               RoomSession::Stage::Refused);
 }
 

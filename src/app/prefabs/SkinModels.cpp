@@ -442,6 +442,29 @@ engine::GameObject* SkinModels::build(std::string_view key, Transform* parent) {
     return look ? &buildModel(std::string(key), look, parent) : nullptr;
 }
 
+engine::Color SkinModels::swatch(std::string_view key) {
+    // Read once from a model built out of sight: the look functions are the one place its colours live.
+    static std::map<std::string, engine::Color, std::less<>> known;
+    if (const auto found = known.find(key); found != known.end()) {
+        return found->second;
+    }
+    engine::Color colour = engine::Color::white();
+    engine::GameObject& probe = engine::GameObject::create("SkinSwatchProbe");
+    probe.setActive(false);
+    if (build(key, &probe.transform()) != nullptr) {
+        for (const engine::MeshRenderer* renderer :
+             probe.getComponentsInChildren<engine::MeshRenderer>(true)) {
+            if (renderer->gameObject().name() == "Torso" && renderer->sharedMaterial()) {
+                colour = renderer->sharedMaterial()->color();
+                break;
+            }
+        }
+    }
+    engine::Destroy(&probe);
+    known.emplace(std::string(key), colour);
+    return colour;
+}
+
 std::shared_ptr<const engine::AnimatorController> SkinModels::animatorController() {
     static const std::shared_ptr<const engine::AnimatorController> shared = [] {
         using engine::AnimatorParameterType;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Color.h"
 #include "src/progression/CharacterModelTemplate.h"
 
 #include <memory>
@@ -30,6 +31,8 @@ public:
     static std::optional<CharacterModelTemplate> model(std::string_view key);
     // Builds the model `key` under `parent` (nullptr for an unknown key).
     static engine::GameObject* build(std::string_view key, engine::Transform* parent);
+    // The colour that stands for the skin `key` in a small swatch: its body's (white for an unknown key).
+    static engine::Color swatch(std::string_view key);
     // The state machine of every skin: the racer's parameters and their poses.
     static std::shared_ptr<const engine::AnimatorController> animatorController();
     // The roster of `skins` (skins.json): "skins" is a list of {"key", "title", "unlockType", "price"}.
