@@ -1,5 +1,6 @@
 #include "src/app/FriendsPlay.h"
 
+#include "engine/console/CommandRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "src/app/RemoteAutoplay.h"
@@ -12,6 +13,7 @@
 #include "src/progression/CharacterStub.h"
 #include "src/progression/Ordinal.h"
 #include "src/progression/StartCanvas.h"
+#include "src/services/CommandHandlerController.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -81,9 +83,67 @@ void FriendsPlay::reset() {
 
 void FriendsPlay::awake() {
     instance = this;
+    if (CommandHandlerController* console = CommandHandlerController::Instance()) {
+        registerCommands(console->registry);
+    }
+}
+
+// The panel's choices as console commands, so that a script can host, join and race.
+void FriendsPlay::registerCommands(engine::CommandRegistry& registry) {
+    engine::Ref<FriendsPlay> self(this);
+    registry.add(
+        "room-host", "Host a room on this port (0: any free one), as the panel's Host button does",
+        {engine::CommandParameter::integer("port", RoomSession::DEFAULT_PORT)},
+        [self](const engine::CommandArguments& arguments) {
+            if (self) {
+                options().hostPort =
+                    static_cast<std::uint16_t>(std::clamp(arguments.getInt("port"), 0, 65535));
+                self->openPanel();
+                self->host();
+            }
+        },
+        this);
+    registry.add(
+        "room-join", "Join the room CODE of the rooms server at HOST:PORT",
+        {engine::CommandParameter::text("address"), engine::CommandParameter::text("code")},
+        [self](const engine::CommandArguments& arguments) {
+            if (self) {
+                self->openPanel();
+                self->lobby->showPage(LobbyPanel::Page::Join);
+                self->join(arguments.getText("address"), arguments.getText("code"));
+            }
+        },
+        this);
+    registry.add(
+        "room-ready", "Mark the player ready in the room (at once, or as soon as the join is through)", {},
+        [self](const engine::CommandArguments&) {
+            if (self) {
+                self->readyOnArrival = true;
+            }
+        },
+        this);
+    registry.add(
+        "room-start", "Start the room's race (the host only)", {},
+        [](const engine::CommandArguments&) {
+            if (session()) {
+                session()->startRace();
+            }
+        },
+        this);
+    registry.add(
+        "room-leave", "Leave the room", {},
+        [self](const engine::CommandArguments&) {
+            if (self) {
+                self->sessionEnded("");
+            }
+        },
+        this);
 }
 
 void FriendsPlay::onDestroy() {
+    if (CommandHandlerController* console = CommandHandlerController::Instance()) {
+        console->registry.removeOwnedBy(this);
+    }
     race.end();
     if (session()) {
         session()->onRaceEvent = nullptr;
@@ -114,6 +174,18 @@ void FriendsPlay::start() {
     if (!pendingBanner().empty()) {
         lobby->showBanner(pendingBanner());
         pendingBanner().clear();
+    }
+    // The race display's Leave during a room's race leaves the room; the game flow then goes back to
+    // the start screen as from a race of its own.
+    if (GameController::instance) {
+        engine::Ref<FriendsPlay> self(this);
+        GameController::instance->events.roundQuit.connect([self](const RoundQuit&) {
+            if (self && self->racing()) {
+                self->race.end();
+                session().reset();
+                pendingBanner() = "You left the room";
+            }
+        });
     }
     // Back from a race: the scene came up again with the player still in the room.
     if (session()) {
@@ -234,6 +306,12 @@ void FriendsPlay::update() {
     if (lobby->page() != LobbyPanel::Page::Lobby) {
         lobby->showPage(LobbyPanel::Page::Lobby);
     }
+    // The start screen wakes with the scene; the lobby stands in for it while the player is in a room.
+    showStartScreen(false);
+    if (readyOnArrival) {
+        readyOnArrival = false;
+        room->setReady(true);
+    }
     refreshLobby();
 }
 
@@ -259,7 +337,14 @@ void FriendsPlay::refreshLobby() {
 
 void FriendsPlay::raceEvent(const Message& event) {
     race.handle(event);
+    const RoomSession* room = session().get();
+    if (const auto* finished = std::get_if<RacerFinishedMessage>(&event);
+        finished && room != nullptr && finished->lane == room->race().yourLane && lobby) {
+        lobby->showBanner(
+            fmt::format("You finished {0}: the others are still racing", ordinal(finished->place)));
+    }
     if (std::holds_alternative<RoundResultMessage>(event) && lobby) {
+        lobby->showBanner("");
         lobby->showResult(resultLines());
         lobby->showPage(LobbyPanel::Page::Result);
         resultLeft = RESULT_SECONDS;

@@ -10,6 +10,10 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+class CommandRegistry;
+}
+
 namespace lanes {
 
 class LobbyPanel;
@@ -58,6 +62,7 @@ public:
     void onDestroy() override;
 
 private:
+    void registerCommands(engine::CommandRegistry& registry);
     void closePanel();
     void connect(std::unique_ptr<RoomSession> made);
     void refreshLobby();
@@ -69,6 +74,8 @@ private:
     RemoteRaceDriver race;
     // The session's race that the scene shows (its count of races started).
     int raceBegun = 0;
+    // A ready mark asked for before the lobby was reached (a script's room-ready).
+    bool readyOnArrival = false;
     float resultLeft = 0;
     bool resultShown = false;
 };
