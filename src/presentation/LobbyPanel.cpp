@@ -97,6 +97,8 @@ void LobbyPanel::showMembers(const std::vector<Member>& members, bool startAllow
             row.mark->text = member.computer ? "Computer"
                              : member.host   ? "Host"
                                              : (member.ready ? "Ready" : "Not ready");
+            row.mark->color =
+                member.computer || member.host ? markColor : (member.ready ? readyColor : waitingColor);
         }
         if (member.you) {
             ready = member.ready;

@@ -71,6 +71,10 @@ public:
     // The line over the start screen that outlives the panel (the room closed, the connection lost).
     engine::Ref<engine::GameObject> banner;
     engine::Ref<engine::Text> bannerText;
+    // The colours of a member's mark: ready, not yet ready, and the host's or a computer racer's.
+    engine::Color readyColor = engine::Color::green();
+    engine::Color waitingColor = engine::Color::white();
+    engine::Color markColor = engine::Color::white();
 
     // The player's choices.
     std::function<void()> onHost;

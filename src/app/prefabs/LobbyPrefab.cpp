@@ -24,6 +24,7 @@ const engine::Color QUIET{0.42f, 0.45f, 0.52f, 1};
 const engine::Color NOTICE{1, 0.62f, 0.55f, 1};
 const engine::Color LIGHT{1, 1, 1, 1};
 const engine::Color DIM{0.75f, 0.78f, 0.85f, 1};
+const engine::Color READY{0.45f, 0.88f, 0.55f, 1};
 constexpr int SHORTCUT_PRIORITY = 20;
 constexpr float FIRST_ROW = 0.68f;
 constexpr float ROW_STEP = 0.085f;
@@ -116,13 +117,14 @@ void buildLobbyPage(LobbyPanel& panel, engine::Transform& parent) {
         engine::Image& swatch =
             UiRootPrefab::image("Skin", row.transform(), {0.08f, 0.5f}, {76, 76}, LIGHT, "circle");
         swatch.raycastTarget = false;
-        engine::Text& name = UiRootPrefab::text("Name", row.transform(), {0.47f, 0.5f}, {520, 90}, "", 52,
+        engine::Text& name = UiRootPrefab::text("Name", row.transform(), {0.43f, 0.5f}, {460, 90}, "", 52,
                                                 LIGHT, engine::TextAnchor::MiddleLeft);
         name.resizeTextForBestFit = true;
         name.resizeTextMinSize = 26;
         name.resizeTextMaxSize = 52;
-        engine::Text& mark = UiRootPrefab::text("Mark", row.transform(), {0.86f, 0.5f}, {220, 90}, "", 44,
+        engine::Text& mark = UiRootPrefab::text("Mark", row.transform(), {0.84f, 0.5f}, {260, 90}, "", 44,
                                                 UiRootPrefab::ACCENT);
+        mark.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
         panel.rows[static_cast<std::size_t>(i)] = {&row.gameObject(), &swatch, &name, &mark};
         row.gameObject().setActive(false);
     }
@@ -185,6 +187,9 @@ LobbyPanel& LobbyPrefab::build() {
     buildBanner(lobby, canvas.transform());
     panel.gameObject().setActive(false);
     lobby.panel = &panel.gameObject();
+    lobby.readyColor = READY;
+    lobby.waitingColor = DIM;
+    lobby.markColor = UiRootPrefab::ACCENT;
     lobby.title = &title;
     lobby.notice = &notice;
     return lobby;
