@@ -119,8 +119,7 @@ TEST_F(FriendsGame, TheHostRacesABotThroughItsOwnServerAndGoesBackToTheLobbyWith
     hostARoom();
     EXPECT_EQ(room()->roomCode().size(), 8u);
     addBot();
-    ASSERT_TRUE(
-        driver().runUntil([this] { return people(*room()) == 2 && room()->everyoneReady(); }, 20));
+    ASSERT_TRUE(driver().runUntil([this] { return people(*room()) == 2 && room()->everyoneReady(); }, 20));
     ASSERT_TRUE(driver().runUntil([] { return GameDriver::isClickable("StartRaceButton"); }, 5))
         << "the host may start once everyone is ready";
     driver().pressKey(engine::KeyCode::Return);
