@@ -28,18 +28,10 @@ std::optional<std::pair<std::string, std::uint16_t>> RemoteAutoplay::parseAddres
     return std::make_pair(text.substr(0, colon), *port);
 }
 
-int RemoteAutoplay::run(const LaunchOptions& options) {
-    const auto address = parseAddress(options.join.value_or(""));
-    if (!address) {
-        std::fprintf(stderr, "letterlanes: --join takes HOST:PORT\n");
-        return 1;
-    }
-    const std::uint64_t seed = options.seed.value_or(
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    engine::Random::initState(seed);
+RemoteRaceBot::Vocabulary RemoteAutoplay::packagedVocabulary() {
     auto& words = engine::GameObject::create("DatabaseController").addComponent<DatabaseController>();
     words.useDataService(DataService::openFile(engine::Paths::packageDir() / "assets" / "words.db"));
-    const RemoteRaceBot::Vocabulary vocabulary = [](const RaceCategory& category, char letter) {
+    return [](const RaceCategory& category, char letter) {
         std::vector<std::string> known;
         if (!DatabaseController::instance) {
             return known;
@@ -51,6 +43,18 @@ int RemoteAutoplay::run(const LaunchOptions& options) {
         }
         return known;
     };
+}
+
+int RemoteAutoplay::run(const LaunchOptions& options) {
+    const auto address = parseAddress(options.join.value_or(""));
+    if (!address) {
+        std::fprintf(stderr, "letterlanes: --join takes HOST:PORT\n");
+        return 1;
+    }
+    const std::uint64_t seed = options.seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    engine::Random::initState(seed);
+    const RemoteRaceBot::Vocabulary vocabulary = packagedVocabulary();
 
     NetClient client;
     if (!client.connect(address->first, address->second)) {

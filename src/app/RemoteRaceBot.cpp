@@ -69,7 +69,11 @@ void RemoteRaceBot::tick(float seconds) {
     if (current == State::Connecting) {
         waited += seconds;
         if (client.status() == NetClient::Status::Connected) {
-            client.send(JoinRoomMessage{roomCode, name});
+            if (roomCode.empty()) {
+                client.send(CreateRoomMessage{name});
+            } else {
+                client.send(JoinRoomMessage{roomCode, name});
+            }
             current = State::Joining;
         } else if (waited > connectTimeoutSeconds) {
             fail(State::Failed, "Could not reach the server", 1);
@@ -114,6 +118,8 @@ void RemoteRaceBot::handle(const Message& message) {
             onLine(fmt::format("Joined room {0} as {1}", joined->code, name));
         }
         ownSeat = joined->seat;
+        joinedCode = joined->code;
+        hosting = joined->hostSeat == joined->seat;
         current = State::InRoom;
         client.send(SetReadyMessage{true});
     } else if (const auto* refused = std::get_if<RefusedMessage>(&message)) {
@@ -130,6 +136,15 @@ void RemoteRaceBot::handle(const Message& message) {
         }
         if (current == State::InRoom && !tournamentBegun && onLine) {
             onLine("In the room: " + field);
+        }
+        const auto people =
+            std::count_if(members->members.begin(), members->members.end(),
+                          [](const RoomMember& m) { return m.seat < RoomMember::COMPUTER_SEATS; });
+        const bool allReady = std::all_of(members->members.begin(), members->members.end(),
+                                          [](const RoomMember& m) { return m.ready; });
+        if (hosting && !startSent && !tournamentBegun && people >= startWithPeople && allReady) {
+            client.send(StartRaceMessage{});
+            startSent = true;
         }
     } else if (const auto* started = std::get_if<RaceStartedMessage>(&message)) {
         raceStarted(*started);

@@ -33,6 +33,9 @@ public:
     std::function<void(const std::string&)> onLine;
     // Seconds to wait for the server's answer to the connection before giving up.
     float connectTimeoutSeconds = 5;
+    // With no room code the bot opens a room and is its host: it starts the tournament once this
+    // many people (itself included) are in it, all ready.
+    int startWithPeople = 1;
 
     // Lets `seconds` pass: takes the server's messages, reacts, and sends what the bot does.
     void tick(float seconds);
@@ -49,6 +52,8 @@ public:
     const std::optional<TournamentResultMessage>& tournament() const { return tournamentResult; }
     // The bot's seat in the room, once in it.
     std::optional<std::uint8_t> seat() const { return ownSeat; }
+    // The code of the room the bot is in (the one it opened, for a host), empty before.
+    const std::string& room() const { return joinedCode; }
     // The bot's own lane in the race, or none before it starts.
     std::optional<std::uint8_t> lane() const { return ownLane; }
     // Answers sent so far and the verdicts received.
@@ -89,6 +94,9 @@ private:
     std::optional<std::uint8_t> ownSeat;
     std::map<std::uint8_t, std::string> seatNames;
     bool tournamentBegun = false;
+    std::string joinedCode;
+    bool hosting = false;
+    bool startSent = false;
     std::vector<RoundResultMessage> rounds;
     std::optional<TournamentResultMessage> tournamentResult;
     std::optional<PlannedAnswer> planned;

@@ -123,12 +123,12 @@ struct Loopback : ::testing::Test {
         return client;
     }
 
-    RemoteRaceBot& addBot(const std::string& name, std::uint64_t seed) {
+    RemoteRaceBot& addBot(const std::string& name, std::uint64_t seed, const std::string& room = "TEST") {
         NetClient& line = *botLines.emplace_back(std::make_unique<NetClient>());
         EXPECT_TRUE(line.connect("127.0.0.1", relay ? relay->port() : server->port()));
         BotProfile expert = BotProfile::forSkill(BotSkill::Expert);
         return *bots.emplace_back(
-            std::make_unique<RemoteRaceBot>(line, "TEST", name, expert, seed, vocabularyOf));
+            std::make_unique<RemoteRaceBot>(line, room, name, expert, seed, vocabularyOf));
     }
 
     // One frame of everyone; the short sleep lets the loopback deliver in real time.
@@ -448,6 +448,8 @@ TEST_F(Loopback, MalformedAndOutOfOrderMessagesChangeNothing) {
         MessageCodec::encode(SkipWallMessage{3}),
         MessageCodec::encode(StartRaceMessage{}),
         MessageCodec::encode(JoinRoomMessage{"TEST", "Again"}),
+        MessageCodec::encode(RejoinRoomMessage{"TEST", rogue.all<RoomJoinedMessage>().front().rejoinToken}),
+        MessageCodec::encode(SetReadyMessage{false}),
     };
     for (const auto& bytes : garbage) {
         rogue.net.sendBytes(bytes);
@@ -704,4 +706,59 @@ TEST_F(Loopback, WithADelayOf100MsAndFivePercentLossTheRoundsFinishInTheServersO
         EXPECT_EQ(bot->roundResults(), field.front()->roundResults());
     }
     EXPECT_GT(relay->dropped(), 0u) << "the link did lose datagrams";
+}
+
+TEST_F(Loopback, AHostWhoseConnectionIsLostKeepsTheRoomUntilTheRoundEnds) {
+    TestClient& host = connect();
+    host.net.send(CreateRoomMessage{"Hannah"});
+    runUntil([&] { return host.got<RoomJoinedMessage>(); });
+    const std::string code = host.all<RoomJoinedMessage>().front().code;
+    TestClient& guest = connect();
+    guest.net.send(JoinRoomMessage{code, "Gus"});
+    runUntil([&] { return guest.got<RoomJoinedMessage>(); });
+    host.net.send(StartRaceMessage{});
+    runUntil([&] { return guest.got<RaceStartedMessage>(); });
+    host.net.disconnect();
+    runUntil([&] { return server->clientCount() == 1; }, 600);
+    ASSERT_NE(server->room(code), nullptr) << "the host's seat is held for the round";
+    EXPECT_EQ(server->room(code)->memberCount(), 2);
+
+    // The guest plays on; the host does not come back, so its seat goes with the round, and the room.
+    runUntil([&] {
+        const Room* room = server->room(code);
+        const auto& started = guest.all<RaceStartedMessage>();
+        if (room != nullptr && room->currentRace() != nullptr && !started.empty()) {
+            const auto& racer = room->currentRace()->racers()[started.back().yourLane];
+            if (racer.atWall != 0) {
+                guest.net.send(SubmitAnswerMessage{static_cast<std::uint8_t>(racer.atWall),
+                                                   racer.atWall == 1 ? "banana" : "bear"});
+            }
+        }
+        return guest.got<RoomClosedMessage>();
+    });
+    ASSERT_TRUE(guest.got<RoundResultMessage>()) << "the round was raced to its end";
+    ASSERT_TRUE(guest.got<RoomClosedMessage>());
+    EXPECT_EQ(guest.all<RoomClosedMessage>().front().reason, RoomCloseReason::HostLeft);
+    EXPECT_EQ(server->room(code), nullptr);
+}
+
+TEST_F(Loopback, ABotOpensARoomAndStartsItOnceItsGuestIsReady) {
+    RemoteRaceBot& host = addBot("Hannah", 1, "");
+    host.startWithPeople = 2;
+    runUntil([&] { return !host.room().empty(); }, 600);
+    ASSERT_FALSE(host.room().empty());
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    EXPECT_EQ(host.state(), RemoteRaceBot::State::InRoom) << "it waits for its guest";
+    RemoteRaceBot& guest = addBot("Gus", 2, host.room());
+    runUntil([&] {
+        return host.state() == RemoteRaceBot::State::Finished &&
+               guest.state() == RemoteRaceBot::State::Finished;
+    });
+    ASSERT_EQ(host.state(), RemoteRaceBot::State::Finished);
+    ASSERT_EQ(guest.state(), RemoteRaceBot::State::Finished);
+    ASSERT_TRUE(host.tournament());
+    EXPECT_EQ(host.tournament()->standings.size(), 2u);
+    EXPECT_EQ(*host.tournament(), *guest.tournament());
 }
