@@ -1,6 +1,7 @@
 #include "engine/console/CommandRegistry.h"
 
 #include "engine/console/CommandTokenizer.h"
+#include "engine/text/Utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,6 +15,32 @@ namespace engine {
 namespace {
 
 constexpr const char* HELP = "help";
+
+// Typed text as an error message quotes it: at most 48 characters, with control characters and the
+// characters that show nothing written as escapes ("\x1B", "\u{202E}") and malformed bytes as
+// U+FFFD, so that a pasted line can neither flood the log nor steer the terminal it is printed to.
+std::string shown(std::string_view text) {
+    constexpr std::size_t MAXIMUM_SHOWN = 48;
+    std::string out;
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++count) {
+        if (count == MAXIMUM_SHOWN) {
+            out.append(fmt::format("\u2026 ({} bytes in all)", text.size()));
+            break;
+        }
+        const Utf8::Decoded decoded = Utf8::decodeAt(text, at);
+        const char32_t c = decoded.codepoint;
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            out.append(fmt::format("\\x{:02X}", static_cast<unsigned>(c)));
+        } else if (c != U' ' && Utf8::isBlankOrInvisible(c)) {
+            out.append(fmt::format("\\u{{{:04X}}}", static_cast<unsigned>(c)));
+        } else {
+            out.append(Utf8::encode(c));
+        }
+        at += decoded.length;
+    }
+    return out;
+}
 
 std::string lowerCase(std::string_view text) {
     std::string lower(text);
@@ -118,7 +145,7 @@ ArgumentValue listOf(ParameterKind elementKind, const std::vector<ArgumentValue>
 }
 
 std::string unknownCommand(std::string_view name) {
-    return fmt::format("unknown command '{}' (type 'help' to list the commands)", name);
+    return fmt::format("unknown command '{}' (type 'help' to list the commands)", shown(name));
 }
 
 void validate(const std::string& name, const std::vector<CommandParameter>& parameters) {
@@ -245,7 +272,7 @@ CommandResult CommandRegistry::execute(std::string_view line) {
     std::string tokenError;
     const auto split = CommandTokenizer::split(line, tokenError);
     if (!split) {
-        return {false, fmt::format("cannot read \"{}\": {}", line, tokenError)};
+        return {false, fmt::format("cannot read \"{}\": {}", shown(line), tokenError)};
     }
 
     std::vector<BoundCall> calls;
@@ -255,7 +282,7 @@ CommandResult CommandRegistry::execute(std::string_view line) {
         if (lowerCase(name) == HELP) {
             if (words.size() > 2) {
                 errors.push_back(
-                    fmt::format("help: unexpected argument \"{}\"\n{}", words[2].text, usage(HELP)));
+                    fmt::format("help: unexpected argument \"{}\"\n{}", shown(words[2].text), usage(HELP)));
                 continue;
             }
             BoundCall call;
@@ -300,7 +327,7 @@ CommandRegistry::bind(const Command& command, const std::vector<CommandToken>& w
                 std::optional<ArgumentValue> item = parseWord(parameter.elementKind, words[next].text);
                 if (!item) {
                     error = fmt::format("parameter '{}' expects {}, got \"{}\"", parameter.name,
-                                        expectation(parameter.elementKind, true), words[next].text);
+                                        expectation(parameter.elementKind, true), shown(words[next].text));
                     return std::nullopt;
                 }
                 items.push_back(std::move(*item));
@@ -319,7 +346,7 @@ CommandRegistry::bind(const Command& command, const std::vector<CommandToken>& w
         std::optional<ArgumentValue> value = parseWord(parameter.kind, words[next].text);
         if (!value) {
             error = fmt::format("parameter '{}' expects {}, got \"{}\"", parameter.name,
-                                expectation(parameter.kind, false), words[next].text);
+                                expectation(parameter.kind, false), shown(words[next].text));
             return std::nullopt;
         }
         arguments.set(parameter.name, std::move(*value));
@@ -327,7 +354,7 @@ CommandRegistry::bind(const Command& command, const std::vector<CommandToken>& w
     }
     if (next < words.size()) {
         error =
-            fmt::format("unexpected argument \"{}\" ({} takes {} parameter{})", words[next].text,
+            fmt::format("unexpected argument \"{}\" ({} takes {} parameter{})", shown(words[next].text),
                         command.name, command.parameters.size(), command.parameters.size() == 1 ? "" : "s");
         return std::nullopt;
     }

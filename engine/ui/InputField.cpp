@@ -72,7 +72,9 @@ char32_t validateName(const std::u32string& text, std::size_t position, char32_t
 }
 
 char32_t validate(ContentType type, const std::u32string& text, std::size_t position, char32_t c) {
-    if (c < 0x20 || c == 0x7F) {
+    // Control characters (C0, DEL and the C1 set, among them NEL and the terminal's CSI) show
+    // nothing a field could hold.
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
         return 0;
     }
     switch (type) {

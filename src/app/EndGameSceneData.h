@@ -12,8 +12,9 @@ class ConfigFile;
 
 // The bonus stage's scene data (endgame.json): speeds and steering, the course's cylinders, the
 // blocks' size and colours, and the curves of the fall-back arc, the cylinders' rise, the shine,
-// the labels' bob and the banner. The reader throws ConfigError naming the file and the field when
-// something is missing or out of range.
+// the labels' bob and the banner. A number out of its field's range (or too large for its type)
+// keeps the field's default, with a warning naming the file and the key; the reader throws
+// ConfigError naming the file and the field when something is missing or of the wrong kind.
 struct EndGameSceneData {
     int endGameMovementSpeed = 6;
     float swipeSensitivity = 1;

@@ -89,7 +89,8 @@ std::string GameController::sanitizePlayerName(std::string_view name) {
             kept.push_back(codepoint);
         }
     }
-    if (kept.empty()) {
+    // A name of spaces, zero-width characters or direction marks alone would show as no name at all.
+    if (std::all_of(kept.begin(), kept.end(), engine::Utf8::isBlankOrInvisible)) {
         return "Player";
     }
     return engine::Utf8::encode(kept);

@@ -52,6 +52,11 @@ TEST(GameRulesTest, TheDefaultNameInAnyCaseIsShownAsYou) {
 TEST(GameRulesTest, TypedNamesLoseControlCharactersKeepTwentyCharactersAndNeverStayEmpty) {
     EXPECT_EQ(GameController::sanitizePlayerName(""), "Player");
     EXPECT_EQ(GameController::sanitizePlayerName("\t\n\x7f"), "Player");
+    // Names that would show nothing: spaces, zero-width characters, direction marks and overrides.
+    for (const char* invisible : {"   ", "\u200B\u200D\uFEFF", "\u202E\u2066\u200F", "\u00AD\u3000\uFE0F"}) {
+        EXPECT_EQ(GameController::sanitizePlayerName(invisible), "Player") << invisible;
+    }
+    EXPECT_EQ(GameController::sanitizePlayerName("\u200BAda"), "\u200BAda");
     EXPECT_EQ(GameController::sanitizePlayerName("Ana\x01 Bel\n"), "Ana Bel");
     EXPECT_EQ(GameController::sanitizePlayerName("abcdefghijklmnopqrstuvwxyz"), "abcdefghijklmnopqrst");
     // Twenty characters, not twenty bytes.

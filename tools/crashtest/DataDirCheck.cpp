@@ -140,8 +140,14 @@ std::vector<std::string> DataDirCheck::wentBack(const PersistableState& before, 
     compare("wallsCompleted", before.wallsCompleted, now.wallsCompleted);
     compare("tournamentIndex", before.tournamentIndex, now.tournamentIndex);
     compare("endGamesStarted", before.endGamesStarted, now.endGamesStarted);
+    compare("skipBoostersUsed", before.skipBoostersUsed, now.skipBoostersUsed);
+    compare("oneTimeOffersShown", before.oneTimeOffersShown, now.oneTimeOffersShown);
     if (now.unlockedCharacters.size() < before.unlockedCharacters.size()) {
         lines.push_back("unlocked characters were lost");
+    }
+    // A character offered once is never offered again: forgetting one would offer it twice.
+    if (now.oneTimeOfferCharactersShown.size() < before.oneTimeOfferCharactersShown.size()) {
+        lines.push_back("characters already offered were forgotten");
     }
     return lines;
 }

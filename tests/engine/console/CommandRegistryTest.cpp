@@ -103,8 +103,8 @@ TEST_F(CommandRegistryTest, MatchesCommandNamesRegardlessOfCase) {
 }
 
 struct UsageCase {
-    const char* line;
-    const char* message;
+    std::string line;
+    std::string message;
 };
 
 class CommandUsageError : public CommandRegistryTest, public ::testing::WithParamInterface<UsageCase> {};
@@ -149,6 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "setStartLetterAndCategories: parameter 'categoryIds' expects integers, got \"two\"\n"
                   "usage: setStartLetterAndCategories <letter:text> [categoryIds:int...]"},
         UsageCase{"setDiamonds 5", "unknown command 'setDiamonds' (type 'help' to list the commands)"},
+        // Typed text is quoted short and harmless: escapes for control characters (a terminal's
+        // colour sequence here) and for characters that show nothing, U+FFFD for malformed bytes.
+        UsageCase{"\x1b[2J\x1b[31mred",
+                  "unknown command '\\x1B[2J\\x1B[31mred' (type 'help' to list the commands)"},
+        UsageCase{"\u202Enimda\u200B",
+                  "unknown command '\\u{202E}nimda\\u{200B}' (type 'help' to list the commands)"},
+        UsageCase{"giveDiamonds \xff\xc3\x28",
+                  "giveDiamonds: parameter 'addDiamondsAmount' expects an integer, got \"\uFFFD\uFFFD(\"\n"
+                  "usage: giveDiamonds <addDiamondsAmount:int>"},
+        UsageCase{std::string(100, 'a'), "unknown command '" + std::string(48, 'a') +
+                                             "\u2026 (100 bytes in all)' (type 'help' to list the commands)"},
         UsageCase{"setCategoriesManually A \"Fruit",
                   "cannot read \"setCategoriesManually A \"Fruit\": a quote is "
                   "not closed"}),

@@ -66,6 +66,15 @@ TEST_F(InputFieldTest, TypingWhileFocusedAppendsAtTheCaretAndReportsEachChange) 
     EXPECT_FALSE(field.placeholder->enabled());
 }
 
+TEST_F(InputFieldTest, ControlCharactersAreNotTakenMalformedBytesBecomeReplacementCharacters) {
+    focus();
+    // C0 controls with a terminal's escape sequence, DEL, the C1 controls NEL and CSI, a stray
+    // continuation byte.
+    type("a\x01\x07\x1b[1mb\t\x7f\xc2\x85\xc2\x9b"
+         "c\x80");
+    EXPECT_EQ(field.text(), "a[1mbc\uFFFD");
+}
+
 TEST_F(InputFieldTest, BackspaceRemovesTheCharacterBeforeTheCaretAndDoesNothingOnAnEmptyField) {
     focus();
     press(KeyCode::Backspace);
