@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The rooms server against hostile peers and sudden deaths, through the real executables on loopback:
-#  1. hostile peers (junk datagrams, random, truncated and oversized packets, floods, connection
-#     storms, peers that vanish) attack the server while two bots race in its open room: both finish
-#     with the same result, and the server still answers a new client afterwards;
-#  2. one of two racing bots is killed with SIGKILL at a random moment of the race: the other one
-#     races on to its result;
-#  3. the server is killed with SIGKILL at a random moment of a race: both bots say so and exit
-#     with 3, and their data dirs are as they were.
+#  1. hostile peers from 127.0.0.2 (junk datagrams, random, truncated and oversized packets, floods,
+#     server messages, guessed rejoin tokens, connection storms, peers that vanish) attack the server
+#     while two bots from 127.0.0.1 race tournaments in its open room, one after another: every
+#     tournament ends with the same results on both, and the server still answers a new client;
+#  2. one of two racing bots is killed with SIGKILL at a random moment of its tournament: the other
+#     one plays on to its tournament's result;
+#  3. the server is killed with SIGKILL at a random moment of a tournament: both bots say so and
+#     exit with 3, and their data dirs are as they were.
 # Usage: hostile-peers.sh <letterlanes-server> <letterlanes> <lanes-hostile-peers> <scratch dir>
 #                         [hostile seconds (4)] [bot kills (1)] [server kills (1)] [seed (1)]
 set -euo pipefail
@@ -20,7 +21,7 @@ trap cleanup EXIT
 
 start_server() { # start_server <name>: sets server_pid and port
   "$server" --port 0 --loopback --open-room FRIENDS --players 2 --walls 1 --seed "$RANDOM" \
-            --data-dir "$dir/server-data" --timeout-ms 1000 --computer-wait-min 1 --computer-wait-max 2 \
+            --data-dir "$dir/server-data" --timeout-ms 1000 --computer-wait-min 1 --computer-wait-max 2 --round-break 1 \
             > "$dir/$1.log" 2>&1 &
   server_pid=$!
   port=
@@ -55,7 +56,11 @@ wait_bounded() { # wait_bounded <pid> <seconds>: sets code to its exit code, or 
   done
   kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; code=124
 }
-result_of() { sed -n '/^=== Result ===$/,$p' "$1"; }
+ended() { tail -n 1 "$1" | grep -q '^Tournament result: '; }
+# The rounds' results and the standings as one bot saw them, its own name for "You".
+results_of() { sed -n '/^=== Round 1 result ===$/,$p' "$1" | grep -v '^\[' | grep -v '^Tournament result: ' |
+               grep -v '^You ' | grep -v '^=== Round . of' | grep -v '^Letter \|^Racers: \|^GO!$\|^Watching: ' |
+               sed "s/You\( (.*)\)\?$/$2\1/"; }
 snapshot() { (cd "$1" && find . -printf '%p %s %T@\n' | sort && find . -type f -exec sha256sum {} + | sort); }
 
 # 1. Hostile peers while the open room races, one race after another until the attack ends.
@@ -73,34 +78,34 @@ while (( races == 0 )) || kill -0 "$peers_pid" 2>/dev/null; do
   wait_bounded "$ann" 90; ann_code=$code
   wait_bounded "$bob" 90; bob_code=$code
   [[ $ann_code -eq 0 && $bob_code -eq 0 ]] ||
-    { echo "race $races: bots exited with $ann_code and $bob_code under attack"; tail -n 5 "$dir/ann.log" "$dir/bob.log"; exit 1; }
-  [[ $(result_of "$dir/ann.log" | wc -l) -eq 6 ]] || { echo "race $races: no result of five places under attack"; exit 1; }
-  [[ "$(result_of "$dir/ann.log" | sed 's/You$/Ann/')" == "$(result_of "$dir/bob.log" | sed 's/You$/Bob/')" ]] ||
-    { echo "race $races: the bots saw different results"; exit 1; }
+    { echo "tournament $races: bots exited with $ann_code and $bob_code under attack"; tail -n 5 "$dir/ann.log" "$dir/bob.log"; exit 1; }
+  ended "$dir/ann.log" && ended "$dir/bob.log" || { echo "tournament $races: no result under attack"; exit 1; }
+  [[ "$(results_of "$dir/ann.log" Ann)" == "$(results_of "$dir/bob.log" Bob)" ]] ||
+    { echo "tournament $races: the bots saw different results"; exit 1; }
 done
 wait_bounded "$peers_pid" 60; peers_code=$code
 tail -n 2 "$dir/peers.log"
 [[ $peers_code -eq 0 ]] || { echo "the hostile peers ended with $peers_code"; exit 1; }
 kill -0 "$server_pid" || { echo "the server died under attack"; cat "$dir/server.log"; exit 1; }
-echo "under attack: $races race(s) of two bots each ended with the same result on both; the server answered" \
+echo "under attack: $races tournament(s) of two bots each ended with the same results on both; the server answered" \
      "a new client at the end; its memory went from $rss_before to $(rss) KiB"
 
-# 2. A racing bot killed at a random moment: the other races on.
+# 2. A racing bot killed at a random moment of its tournament: the other plays on.
 for kill in $(seq "$bot_kills"); do
   bot Ann "$dir/ann-$kill.log"; ann=$bot_pid
   bot Bob "$dir/bob-$kill.log"; bob=$bot_pid
   wait_for_go "$dir/ann-$kill.log" "$dir/bob-$kill.log"
-  sleep "$(( RANDOM % 40 / 10 )).$(( RANDOM % 10 ))"
+  sleep "$(( RANDOM % 60 / 10 )).$(( RANDOM % 10 ))"
   if (( RANDOM % 2 )); then victim=$bob survivor=$ann name=ann; else victim=$ann survivor=$bob name=bob; fi
   kill -9 "$victim"; wait "$victim" 2>/dev/null || true
   wait_bounded "$survivor" 90
   [[ $code -eq 0 ]] || { echo "kill $kill: the other bot exited with $code"; tail -n 8 "$dir/$name-$kill.log"; exit 1; }
-  [[ $(result_of "$dir/$name-$kill.log" | wc -l) -eq 6 ]] || { echo "kill $kill: no result"; exit 1; }
+  ended "$dir/$name-$kill.log" || { echo "kill $kill: the other bot's tournament has no result"; exit 1; }
 done
 kill -0 "$server_pid" || { echo "the server died when a bot was killed"; exit 1; }
-echo "$bot_kills racing bot(s) killed: the other one raced on to its result each time"
+echo "$bot_kills racing bot(s) killed: the other one played on to its tournament's result each time"
 
-# 3. The server killed mid-race: the bots say so, exit with 3 and leave their data dirs alone.
+# 3. The server killed mid-tournament: the bots say so, exit with 3 and leave their data dirs alone.
 "$game" --headless --frames 30 --data-dir "$dir/ann-data" > /dev/null 2>&1
 "$game" --headless --frames 30 --data-dir "$dir/bob-data" > /dev/null 2>&1
 before_ann=$(snapshot "$dir/ann-data") before_bob=$(snapshot "$dir/bob-data")
@@ -109,15 +114,15 @@ for kill in $(seq "$server_kills"); do
   bot Ann "$dir/ann-lost-$kill.log" "$dir/ann-data"; ann=$bot_pid
   bot Bob "$dir/bob-lost-$kill.log" "$dir/bob-data"; bob=$bot_pid
   wait_for_go "$dir/ann-lost-$kill.log" "$dir/bob-lost-$kill.log"
-  sleep "$(( RANDOM % 40 / 10 )).$(( RANDOM % 10 ))"
+  sleep "$(( RANDOM % 60 / 10 )).$(( RANDOM % 10 ))"
   kill -9 "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=
   wait_bounded "$ann" 40; ann_code=$code
   wait_bounded "$bob" 40; bob_code=$code
   for who in ann bob; do
     code_var=${who}_code
     log="$dir/$who-lost-$kill.log"
-    # A race that ended before the kill leaves its bot with its result (0).
-    if grep -q '^=== Result ===$' "$log"; then
+    # A tournament that ended before the kill leaves its bot with its result (0).
+    if ended "$log"; then
       [[ ${!code_var} -eq 0 ]] || { echo "server kill $kill: $who had its result but exited with ${!code_var}"; exit 1; }
     else
       [[ ${!code_var} -eq 3 ]] || { echo "server kill $kill: $who exited with ${!code_var}, not 3"; tail -n 5 "$log"; exit 1; }
@@ -127,4 +132,4 @@ for kill in $(seq "$server_kills"); do
 done
 [[ "$(snapshot "$dir/ann-data")" == "$before_ann" && "$(snapshot "$dir/bob-data")" == "$before_bob" ]] ||
   { echo "a bot's data dir changed"; diff <(echo "$before_ann") <(snapshot "$dir/ann-data"); exit 1; }
-echo "$server_kills server kill(s) mid-race: the bots exited with 3 and their data dirs are as they were"
+echo "$server_kills server kill(s) mid-tournament: the bots exited with 3 and their data dirs are as they were"

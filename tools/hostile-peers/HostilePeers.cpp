@@ -1,7 +1,7 @@
 #include "tools/hostile-peers/HostilePeers.h"
 
 #include "src/net/MessageCodec.h"
-#include "src/net/NetClient.h"
+#include "tools/hostile-peers/HostileLink.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -71,7 +71,7 @@ public:
             }
             probe->send(CreateRoomMessage{"probe"});
             const auto answerBy = Clock::now() + std::chrono::seconds(3);
-            while (Clock::now() < answerBy && probe->status() != NetClient::Status::Lost) {
+            while (Clock::now() < answerBy && probe->status() != HostileLink::Status::Lost) {
                 for (const Message& message : probe->poll()) {
                     if (std::holds_alternative<RoomJoinedMessage>(message)) {
                         probe->disconnect();
@@ -103,7 +103,7 @@ private:
     // A client message of any kind with fields drawn at random (within or beyond their limits).
     Message clientMessage() {
         const auto wall = static_cast<std::uint8_t>(below(256));
-        switch (below(7)) {
+        switch (below(8)) {
         case 0:
             return CreateRoomMessage{randomText(static_cast<std::size_t>(below(100)))};
         case 1:
@@ -116,6 +116,9 @@ private:
             return SubmitAnswerMessage{wall, randomText(static_cast<std::size_t>(below(80)))};
         case 5:
             return SkipWallMessage{wall};
+        case 6:
+            return RejoinRoomMessage{below(2) == 0 ? options.spareRoom : randomCode(),
+                                     randomText(static_cast<std::size_t>(below(40)))};
         default:
             return LeaveRoomMessage{};
         }
@@ -134,17 +137,17 @@ private:
         return code;
     }
 
-    std::unique_ptr<NetClient> connected(std::size_t maximumPacketBytes = 512) {
-        auto client = std::make_unique<NetClient>(maximumPacketBytes);
+    std::unique_ptr<HostileLink> connected(std::size_t maximumPacketBytes = 512) {
+        auto client = std::make_unique<HostileLink>(options.bindHost, maximumPacketBytes);
         if (!client->connect(options.host, options.port, 2000)) {
             return nullptr;
         }
         const auto until = Clock::now() + std::chrono::seconds(2);
-        while (client->status() == NetClient::Status::Connecting && Clock::now() < until) {
+        while (client->status() == HostileLink::Status::Connecting && Clock::now() < until) {
             client->poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        if (client->status() != NetClient::Status::Connected) {
+        if (client->status() != HostileLink::Status::Connected) {
             return nullptr;
         }
         ++tally.connections;
@@ -152,17 +155,17 @@ private:
     }
 
     // Serves the line for a while; counts a peer that the server cut off.
-    void pump(NetClient& client, int millis) {
+    void pump(HostileLink& client, int millis) {
         const auto until = Clock::now() + std::chrono::milliseconds(millis);
-        while (Clock::now() < until && client.status() != NetClient::Status::Lost) {
+        while (Clock::now() < until && client.status() != HostileLink::Status::Lost) {
             client.poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
 
-    void finish(std::unique_ptr<NetClient> client) {
+    void finish(std::unique_ptr<HostileLink> client) {
         pump(*client, 50);
-        if (client->status() == NetClient::Status::Lost) {
+        if (client->status() == HostileLink::Status::Lost) {
             ++tally.droppedByServer;
         } else if (below(2) == 0) {
             client->disconnect();
@@ -180,6 +183,11 @@ private:
             return;
         }
         const int socketId = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        if (socketId >= 0 && inet_pton(AF_INET, options.bindHost.c_str(), &local.sin_addr) == 1) {
+            bind(socketId, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+        }
         for (int i = 0; i < 200 && socketId >= 0; ++i) {
             const Bytes bytes = randomBytes(static_cast<std::size_t>(below(1400)));
             if (sendto(socketId, bytes.data(), bytes.size(), 0, found->ai_addr, found->ai_addrlen) >= 0) {
@@ -239,7 +247,7 @@ private:
             return;
         }
         client->send(CreateRoomMessage{"flood"});
-        for (int i = 0; i < 2000 && client->status() != NetClient::Status::Lost; ++i) {
+        for (int i = 0; i < 2000 && client->status() != HostileLink::Status::Lost; ++i) {
             client->send(clientMessage());
             ++tally.floodedMessages;
             if (i % 100 == 0) {
@@ -255,9 +263,12 @@ private:
             return;
         }
         const std::vector<Message> messages = {
-            RoomJoinedMessage{"FRIENDS", 0, 0},  RoomClosedMessage{RoomCloseReason::ServerShutdown},
-            RoundResultMessage{{0, 1, 2, 3, 4}}, RaceSnapshotMessage{1000, {RacerState{0, 60000, 0, 1}}},
-            RacerFinishedMessage{0, 1},          WallOpenedMessage{0, 1, false},
+            RoomJoinedMessage{"FRIENDS", 0, 0},
+            RoomClosedMessage{RoomCloseReason::ServerShutdown},
+            RoundResultMessage{1, 5, {0, 1, 2, 3, 4}, {}},
+            RaceSnapshotMessage{1000, {RacerState{0, 60000, 0, 1}}},
+            RacerFinishedMessage{0, 1},
+            WallOpenedMessage{0, 1, false},
         };
         for (const Message& message : messages) {
             client->send(message);
@@ -268,9 +279,9 @@ private:
 
     // More peers from one address than the server takes, all vanishing at once.
     void connectionStorm() {
-        std::vector<std::unique_ptr<NetClient>> peers;
+        std::vector<std::unique_ptr<HostileLink>> peers;
         for (int i = 0; i < 12; ++i) {
-            auto peer = std::make_unique<NetClient>();
+            auto peer = std::make_unique<HostileLink>(options.bindHost, 512);
             if (peer->connect(options.host, options.port, 2000)) {
                 peers.push_back(std::move(peer));
             }
@@ -283,7 +294,7 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         for (auto& peer : peers) {
-            if (peer->status() == NetClient::Status::Connected) {
+            if (peer->status() == HostileLink::Status::Connected) {
                 ++tally.connections;
                 ++tally.vanishedPeers;
             }
@@ -319,7 +330,7 @@ private:
             ++tally.floodedMessages;
         }
         pump(*client, 100);
-        if (client->status() == NetClient::Status::Lost) {
+        if (client->status() == HostileLink::Status::Lost) {
             ++tally.droppedByServer;
         }
         ++tally.vanishedPeers;

@@ -13,6 +13,8 @@ class HostilePeers {
 public:
     struct Options {
         std::string host = "127.0.0.1";
+        // The local address the peers send from (127.0.0.2: apart from the clients on 127.0.0.1).
+        std::string bindHost = "127.0.0.2";
         std::uint16_t port = 0;
         double seconds = 10;
         std::uint64_t seed = 1;

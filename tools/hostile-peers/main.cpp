@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
         "Attacks a rooms server with hostile peers, then checks that it still answers a new client."};
     lanes::hostile::HostilePeers::Options options;
     app.add_option("--host", options.host, "The server's address");
+    app.add_option("--from", options.bindHost, "The local address the peers send from");
     app.add_option("--port", options.port, "The server's UDP port")->required();
     app.add_option("--seconds", options.seconds, "How long to attack");
     app.add_option("--seed", options.seed, "Seed of the attacks");
