@@ -36,10 +36,6 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return isEnabled && owner != nullptr && owner->activeInHierarchy();
-}
-
 RoutineHandle Component::startCoroutine(Routine routine) {
     if (owner == nullptr || !owner->activeInHierarchy()) {
         Log::warning(fmt::format("A routine cannot start on \"{}\": the object is inactive",

@@ -166,6 +166,10 @@ template <class T> T* Scene::findObjectOfType() const {
     return nullptr;
 }
 
+inline bool Component::isActiveAndEnabled() const {
+    return isEnabled && owner != nullptr && owner->activeInHierarchy();
+}
+
 template <class T> T* Component::getComponent() const {
     return owner->getComponent<T>();
 }

@@ -29,15 +29,9 @@ Rigidbody* Collider::attachedRigidbody() const {
     return gameObject().getComponentInParent<Rigidbody>();
 }
 
-bool Collider::participates() const {
-    if (!isActiveAndEnabled() || isDestroyPending()) {
-        return false;
-    }
-    // Destroying an object takes its children with it at the end of the frame; until then none
-    // of them counts any more. Most steps nothing in the scene is going, and the walk is skipped.
-    if (!gameObject().scene().hasObjectsBeingDestroyed()) {
-        return true;
-    }
+// Destroying an object takes its children with it at the end of the frame; until then none of
+// them counts any more.
+bool Collider::noAncestorIsGoing() const {
     for (const Transform* level = &transform(); level != nullptr; level = level->parent()) {
         if (level->gameObject().isDestroyPending()) {
             return false;
@@ -46,17 +40,12 @@ bool Collider::participates() const {
     return true;
 }
 
-const Bounds& Collider::worldBounds() const {
-    const std::uint64_t version = transform().worldVersion();
-    const Vec4 shape = shapeParameters();
-    if (!boundsCached || version != boundsWorldVersion || center != boundsCenter || shape != boundsShape) {
-        boundsCache = bounds();
-        boundsWorldVersion = version;
-        boundsCenter = center;
-        boundsShape = shape;
-        boundsCached = true;
-    }
-    return boundsCache;
+void Collider::refreshBounds() const {
+    boundsCache = bounds();
+    boundsWorldVersion = transform().worldVersion();
+    boundsCenter = center;
+    boundsShape = shapeParameters();
+    boundsCached = true;
 }
 
 std::optional<RaycastHit> Collider::raycastInLocalSpace(const Vec3& origin, const Vec3& direction,

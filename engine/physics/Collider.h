@@ -42,10 +42,22 @@ public:
     Rigidbody* attachedRigidbody() const;
     // Enabled, on an object active in the hierarchy, and not about to be destroyed: only such
     // colliders take part in overlaps and ray casts.
-    bool participates() const;
+    bool participates() const {
+        if (!isActiveAndEnabled() || isDestroyPending()) {
+            return false;
+        }
+        // Most steps nothing in the scene is going, and the walk up the ancestors is skipped.
+        return !gameObject().scene().hasObjectsBeingDestroyed() || noAncestorIsGoing();
+    }
     // `bounds()`, recomputed only when the world pose, `center` or the shape's parameters changed
     // since the last call: most colliders of a scene never move.
-    const Bounds& worldBounds() const;
+    const Bounds& worldBounds() const {
+        if (!boundsCached || transform().worldVersion() != boundsWorldVersion || center != boundsCenter ||
+            shapeParameters() != boundsShape) {
+            refreshBounds();
+        }
+        return boundsCache;
+    }
 
 protected:
     // The shape's own values that `bounds()` depends on besides `center` and the world pose (a
@@ -62,6 +74,9 @@ protected:
     Vec3 worldAxisScale() const;
 
 private:
+    bool noAncestorIsGoing() const;
+    void refreshBounds() const;
+
     std::uint64_t id;
     std::size_t registryIndex = 0;
 

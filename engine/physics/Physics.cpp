@@ -143,7 +143,9 @@ void sortAlong(World& w, int axis) {
 // Sweep and prune: after sorting by the lower edge on one axis, a box can only overlap the boxes
 // that start before its upper edge on that axis.
 void findOverlaps(World& w) {
-    const int axis = sweepAxis(w.entries);
+    // The axis only decides how fast the sweep is, not what it finds, so it is chosen again only
+    // when the colliders change (which every scene load and most spawned objects do).
+    const int axis = w.lastAxis >= 0 ? w.lastAxis : sweepAxis(w.entries);
     sortAlong(w, axis);
     w.current.clear();
     w.began.clear();
