@@ -18,10 +18,8 @@
 #include "src/app/Bot.h"
 #include "src/app/GameDriver.h"
 #include "src/game/GameController.h"
-#include "src/race/Character.h"
 #include "tests/support/GameSession.h"
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
@@ -33,21 +31,11 @@ using Clock = std::chrono::steady_clock;
 using lanes::bench::percentile;
 using lanes::bench::threadCpuMicros;
 
-constexpr float FIELD_FINISH_TIMEOUT_SECONDS = 180;
-
-bool everyoneFinished() {
-    const lanes::GameController* game = lanes::GameController::instance.get();
-    if (game == nullptr || game->characters.empty()) {
-        return false;
-    }
-    return std::all_of(game->characters.begin(), game->characters.end(),
-                       [](const auto& racer) { return racer && racer->finalPosition > 0; });
-}
-
 bool raceRunning() {
     const lanes::GameController* game = lanes::GameController::instance.get();
     return game != nullptr && game->gameState != lanes::GameState::Menu &&
-           game->gameState != lanes::GameState::CountdownStarted && !everyoneFinished();
+           game->gameState != lanes::GameState::CountdownStarted &&
+           !lanes::testing::GameSession::everyoneFinished();
 }
 
 void BM_WholeRace(benchmark::State& state) {
@@ -96,8 +84,7 @@ void BM_WholeRace(benchmark::State& state) {
             state.SkipWithError("the first round is not a race of five racers and four walls");
             return;
         }
-        if (bot.playRace() != lanes::Bot::Outcome::Finished ||
-            !driver.runUntil(everyoneFinished, FIELD_FINISH_TIMEOUT_SECONDS)) {
+        if (bot.playRace() != lanes::Bot::Outcome::Finished || !session.runUntilEveryoneFinished()) {
             state.SkipWithError("the race did not finish");
             return;
         }

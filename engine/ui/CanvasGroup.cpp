@@ -24,6 +24,13 @@ template <class Visit> void forEachGroup(const GameObject& object, Visit&& visit
 
 } // namespace
 
+void CanvasGroup::setShown(bool shown) {
+    gameObject().setActive(shown);
+    alpha = shown ? 1.0f : 0.0f;
+    interactable = shown;
+    blocksRaycasts = shown;
+}
+
 float CanvasGroup::alphaFor(const GameObject& object) {
     float alpha = 1;
     forEachGroup(object, [&](const CanvasGroup& group) {

@@ -19,6 +19,10 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
+    // Shows the whole panel at once (its object active, opaque, interactable, blocking touches) or
+    // hides it (inactive, see-through, letting touches pass).
+    void setShown(bool shown);
+
     // The product of the alphas of the groups on `object` and above it.
     static float alphaFor(const GameObject& object);
     // False when some group on `object` or above it is not interactable.

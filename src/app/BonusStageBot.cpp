@@ -52,10 +52,6 @@ BonusStageProfile BonusStageProfile::forSkill(BotSkill skill) {
 BonusStageBot::BonusStageBot(GameDriver& gameDriver, BonusStageProfile botProfile, std::uint64_t seed)
     : driver(gameDriver), profile(botProfile), random(seed) {}
 
-bool BonusStageBot::chance(float probability) {
-    return std::uniform_real_distribution<float>(0, 1)(random) < probability;
-}
-
 float BonusStageBot::steeringTowards(float fromX, float fromZ, float toX, float toZ, float angleBound) {
     if (angleBound <= 0) {
         return 0.5f;
@@ -105,17 +101,17 @@ void BonusStageBot::pickTarget(const EndGameController& controller) {
     if (reachable.empty()) {
         // Nothing within reach: the nearest one is worth a try.
         target = ahead.front();
-    } else if (chance(profile.aimHighestChance)) {
+    } else if (random.chance(profile.aimHighestChance)) {
         target = reachable.back();
     } else {
-        target = reachable[std::uniform_int_distribution<std::size_t>(0, reachable.size() - 1)(random)];
+        target = reachable[random.index(reachable.size())];
     }
     aimOffsetX = 0;
-    if (chance(profile.missChance)) {
+    if (random.chance(profile.missChance)) {
         const float side = target->transform().lossyScale().x * 1.5f + MISS_SIDE_DISTANCE;
-        aimOffsetX = chance(0.5f) ? side : -side;
+        aimOffsetX = random.chance(0.5f) ? side : -side;
     }
-    aimError = std::uniform_real_distribution<float>(-profile.aimError, profile.aimError)(random);
+    aimError = random.between(-profile.aimError, profile.aimError);
 }
 
 void BonusStageBot::hold(int direction) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "src/app/BotRandom.h"
 #include "src/app/LaunchOptions.h"
 
 #include <cstdint>
-#include <random>
 
 namespace lanes {
 
@@ -46,11 +46,10 @@ private:
     static float reach(const EndGameController& controller);
     void steer(const EndGameController& controller);
     void hold(int direction);
-    bool chance(float probability);
 
     GameDriver& driver;
     BonusStageProfile profile;
-    std::mt19937_64 random;
+    BotRandom random;
     engine::Ref<EndGameCylinder> target;
     float aimOffsetX = 0;
     float aimError = 0;

@@ -162,7 +162,7 @@ Bot::Outcome Bot::startRace() {
     if (onStartScreen) {
         onStartScreen();
     }
-    driver.runFor(between(profile.thinkMinSeconds, profile.thinkMaxSeconds));
+    driver.runFor(random.between(profile.thinkMinSeconds, profile.thinkMaxSeconds));
     if (driver.clickButton(*button(START_BUTTON)) != engine::ClickOutcome::Queued) {
         return Outcome::Stalled;
     }
@@ -202,8 +202,9 @@ Bot::Outcome Bot::clearWall() {
     const double arrived = driver.secondsRun();
     bool skipped = false;
 
-    const bool blank = chance(profile.blankChance);
-    driver.runFor(blank ? profile.blankSeconds : between(profile.thinkMinSeconds, profile.thinkMaxSeconds));
+    const bool blank = random.chance(profile.blankChance);
+    driver.runFor(blank ? profile.blankSeconds
+                        : random.between(profile.thinkMinSeconds, profile.thinkMaxSeconds));
 
     bool wantsSkip = blank;
     bool skipTried = false;
@@ -225,8 +226,8 @@ Bot::Outcome Bot::clearWall() {
             }
         }
         const bool mayErr = !skipTried && wrongAnswers < profile.wrongAnswersBeforeSkip;
-        const bool wrongWord = mayErr && chance(profile.wrongWordChance);
-        const bool typo = mayErr && !wrongWord && chance(profile.typoChance);
+        const bool wrongWord = mayErr && random.chance(profile.wrongWordChance);
+        const bool typo = mayErr && !wrongWord && random.chance(profile.typoChance);
         const std::string answer = useLetterCircle() ? circleAnswer(*wallRef, typo, wrongWord)
                                                      : chooseAnswer(category, letter, typo, wrongWord);
         if (answer.empty()) {
@@ -249,7 +250,7 @@ Bot::Outcome Bot::clearWall() {
         if (++wrongAnswers == profile.wrongAnswersBeforeSkip) {
             wantsSkip = true;
         } else {
-            driver.runFor(between(profile.thinkMinSeconds, profile.thinkMaxSeconds) * 0.5f);
+            driver.runFor(random.between(profile.thinkMinSeconds, profile.thinkMaxSeconds) * 0.5f);
         }
     }
     if (!waitFor(wallOpen, SKIP_TIMEOUT_SECONDS, "the wall to open")) {
@@ -395,14 +396,15 @@ Bot::Outcome Bot::playResults(AfterResults& next) {
     if (flow && flow->isEliminated) {
         // The offer grows in for a second before its button stands still.
         driver.runFor(ReviveButton::FADE_SECONDS);
-        if (chance(profile.reviveChance) && clickWhenClickable(REVIVE_BUTTON, VIDEO_BUTTON_TIMEOUT_SECONDS)) {
+        if (random.chance(profile.reviveChance) &&
+            clickWhenClickable(REVIVE_BUTTON, VIDEO_BUTTON_TIMEOUT_SECONDS)) {
             driver.runUntil([flow] { return !flow || !flow->isEliminated; }, NEXT_STEP_TIMEOUT_SECONDS);
             round.revived = flow && !flow->isEliminated;
         }
         if (!round.revived) {
             clickWhenClickable(CONTINUE_BUTTON, VIDEO_BUTTON_TIMEOUT_SECONDS);
         }
-    } else if (chance(profile.doubleRewardChance) &&
+    } else if (random.chance(profile.doubleRewardChance) &&
                clickWhenClickable(DOUBLE_REWARD_BUTTON, VIDEO_BUTTON_TIMEOUT_SECONDS)) {
         round.doubledReward = true;
     } else {
@@ -459,7 +461,8 @@ Bot::Outcome Bot::waitForNextStep(AfterResults& next) {
 void Bot::answerOneTimeOffer(BotRoundResult& round) {
     round.offerShown = true;
     driver.runFor(GLANCE_SECONDS);
-    if (chance(profile.offerChance) && clickWhenClickable(OFFER_CLAIM_BUTTON, VIDEO_BUTTON_TIMEOUT_SECONDS)) {
+    if (random.chance(profile.offerChance) &&
+        clickWhenClickable(OFFER_CLAIM_BUTTON, VIDEO_BUTTON_TIMEOUT_SECONDS)) {
         // The video plays; a claimed offer closes its screen, one that did not pay leaves it up.
         driver.runUntil([] { return !NorvikAdManager::Instance().isShowingVideo(); }, SKIP_TIMEOUT_SECONDS);
         driver.runFor(GLANCE_SECONDS);
@@ -498,15 +501,14 @@ std::string Bot::chooseAnswer(const Category& category, char letter, bool typo, 
     }
     // Mostly what comes to mind first, now and then a less common answer.
     const bool lessCommon =
-        chance(LESS_COMMON_ANSWER_CHANCE) && !knownAnswers(category, letter, true).empty();
+        random.chance(LESS_COMMON_ANSWER_CHANCE) && !knownAnswers(category, letter, true).empty();
     const std::vector<std::string>& answers = knownAnswers(category, letter, lessCommon);
     if (answers.empty()) {
         return {};
     }
-    std::uniform_int_distribution<std::size_t> pick(0, answers.size() - 1);
-    std::string answer = answers[pick(random)];
+    std::string answer = answers[random.index(answers.size())];
     // People type in whatever case comes to hand; the game does not mind.
-    if (chance(0.5f)) {
+    if (random.chance(0.5f)) {
         answer = lower(answer);
     }
     return typo ? withTypo(answer) : answer;
@@ -518,8 +520,7 @@ std::string Bot::circleAnswer(const PlatformWall& wall, bool typo, bool wrongWor
     if (wrongWord && letters.size() > 1) {
         letters.pop_back();
     } else if (typo && letters.size() >= MIN_TYPO_LENGTH + 1) {
-        std::uniform_int_distribution<std::size_t> pick(1, letters.size() - 2);
-        const std::size_t position = pick(random);
+        const std::size_t position = random.wholeBetween<std::size_t>(1, letters.size() - 2);
         std::swap(letters[position], letters[position + 1]);
     }
     return engine::Utf8::encode(letters);
@@ -535,27 +536,17 @@ std::string Bot::withTypo(const std::string& word) {
     if (StringCompare::RemoveSpecialCharacters(word).size() < MIN_TYPO_LENGTH || letterPositions.empty()) {
         return word;
     }
-    std::uniform_int_distribution<std::size_t> pickPosition(0, letterPositions.size() - 1);
-    const std::size_t position = letterPositions[pickPosition(random)];
+    const std::size_t position = letterPositions[random.index(letterPositions.size())];
     const bool isUpper = std::isupper(static_cast<unsigned char>(word[position])) != 0;
     const char original = static_cast<char>(std::tolower(static_cast<unsigned char>(word[position])));
-    std::uniform_int_distribution<int> pickLetter(0, 24);
     // 25 choices: every letter but the original one.
-    char replacement = static_cast<char>('a' + pickLetter(random));
+    char replacement = static_cast<char>('a' + random.wholeBetween(0, 24));
     if (replacement >= original) {
         ++replacement;
     }
     std::string slipped = word;
     slipped[position] = isUpper ? static_cast<char>(std::toupper(replacement)) : replacement;
     return slipped;
-}
-
-bool Bot::chance(float probability) {
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(random) < probability;
-}
-
-float Bot::between(float min, float max) {
-    return std::uniform_real_distribution<float>(min, max)(random);
 }
 
 bool Bot::waitFor(const std::function<bool()>& predicate, float timeoutSeconds, const std::string& what) {
@@ -612,7 +603,7 @@ std::optional<BotAnswer> Bot::typeAnswer(PlatformWall& wall, const std::string& 
     }
     for (char c : answer) {
         driver.typeText(std::string(1, c));
-        if (!driver.runFor(between(profile.keystrokeMinSeconds, profile.keystrokeMaxSeconds))) {
+        if (!driver.runFor(random.between(profile.keystrokeMinSeconds, profile.keystrokeMaxSeconds))) {
             return std::nullopt;
         }
     }
@@ -658,8 +649,8 @@ std::optional<BotAnswer> Bot::swipeAnswer(PlatformWall& wall, const std::string&
     }
     // The finger rests on each disc for a moment, as a person's does.
     std::vector<engine::Vec2> slowPath;
-    const int framesPerDisc =
-        std::max(1, static_cast<int>(between(profile.keystrokeMinSeconds, profile.keystrokeMaxSeconds) * 60));
+    const int framesPerDisc = std::max(
+        1, static_cast<int>(random.between(profile.keystrokeMinSeconds, profile.keystrokeMaxSeconds) * 60));
     for (const engine::Vec2& point : path) {
         slowPath.insert(slowPath.end(), static_cast<std::size_t>(framesPerDisc), point);
     }
@@ -760,9 +751,8 @@ std::string Bot::wrongAnswer(const Category& category, char letter) {
         }
     }
     for (int attempt = 0; attempt < TRIES && !others.empty(); ++attempt) {
-        const auto& words = *others[std::uniform_int_distribution<std::size_t>(0, others.size() - 1)(random)];
-        const std::string& word =
-            words[std::uniform_int_distribution<std::size_t>(0, words.size() - 1)(random)];
+        const auto& words = *others[random.index(others.size())];
+        const std::string& word = words[random.index(words.size())];
         if (CategoryController::validateAnswer(category, upper(word)).empty()) {
             return word;
         }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "src/app/BotRandom.h"
 #include "src/app/LaunchOptions.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
-#include <random>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -154,8 +154,6 @@ public:
     static constexpr float STALL_SECONDS = 120;
 
 private:
-    bool chance(float probability);
-    float between(float min, float max);
     bool waitFor(const std::function<bool()>& predicate, float timeoutSeconds, const std::string& what);
     Outcome outcomeOfStop() const;
 
@@ -190,7 +188,7 @@ private:
 
     GameDriver& driver;
     BotProfile profile;
-    std::mt19937_64 random;
+    BotRandom random;
     // The answers the bot knows, by category id, letter and whether they are the less common ones.
     std::map<std::tuple<int, char, bool>, std::vector<std::string>> vocabulary;
     std::map<std::string, engine::Ref<engine::Button>> buttons;

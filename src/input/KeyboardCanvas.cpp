@@ -10,13 +10,6 @@ namespace lanes {
 
 namespace {
 
-void setPanelShown(engine::CanvasGroup& panel, bool shown) {
-    panel.gameObject().setActive(shown);
-    panel.alpha = shown ? 1.0f : 0.0f;
-    panel.interactable = shown;
-    panel.blocksRaycasts = shown;
-}
-
 std::string withoutLastCharacter(const std::string& text) {
     std::u32string codepoints = engine::Utf8::decode(text);
     if (!codepoints.empty()) {
@@ -29,7 +22,7 @@ std::string withoutLastCharacter(const std::string& text) {
 
 void KeyboardCanvas::awake() {
     if (canvasGroup) {
-        setPanelShown(*canvasGroup, false);
+        canvasGroup->setShown(false);
     }
 }
 
@@ -42,7 +35,7 @@ void KeyboardCanvas::SetupKeyboard(engine::Ref<engine::InputField> inputAnswer,
     if (UiController::instance) {
         UiController::instance->showCanvas(canvasGroup, true, false);
     } else if (canvasGroup) {
-        setPanelShown(*canvasGroup, true);
+        canvasGroup->setShown(true);
     }
     if (!inputAnswer || !keyboard) {
         return;

@@ -3,8 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "src/services/HouseAdNetwork.h"
 #include "src/services/HouseAdPresenter.h"
@@ -38,10 +36,6 @@ private:
 };
 
 } // namespace
-
-void HouseAdPanel::awake() {
-    showPanel(false);
-}
 
 HouseAdNetwork* HouseAdPanel::houseNetwork() {
     return dynamic_cast<HouseAdNetwork*>(&NorvikAdManager::Instance().network());
@@ -87,10 +81,6 @@ void HouseAdPanel::advertEnded(bool watchedToEnd) {
         rewardText->gameObject().setActive(true);
     }
     refresh();
-}
-
-bool HouseAdPanel::isShowing() const {
-    return canvasGroup && canvasGroup->gameObject().activeSelf();
 }
 
 bool HouseAdPanel::closeAllowed() const {
@@ -145,19 +135,6 @@ void HouseAdPanel::refresh() {
     }
     if (closeButton) {
         closeButton->gameObject().setActive(closeAllowed());
-    }
-}
-
-void HouseAdPanel::showPanel(bool shown) {
-    if (!canvasGroup) {
-        return;
-    }
-    canvasGroup->gameObject().setActive(shown);
-    canvasGroup->alpha = shown ? 1.0f : 0.0f;
-    canvasGroup->interactable = shown;
-    canvasGroup->blocksRaycasts = shown;
-    if (shown) {
-        engine::Canvas::forceUpdateCanvases();
     }
 }
 

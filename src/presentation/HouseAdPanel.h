@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "src/presentation/OverlayPanel.h"
 #include "src/services/AdvertKind.h"
 
 #include <memory>
@@ -9,7 +9,6 @@
 
 namespace engine {
 class Button;
-class CanvasGroup;
 class Text;
 } // namespace engine
 
@@ -21,14 +20,13 @@ class HouseAdNetwork;
 // countdown of its seconds left; its close button appears once closing is allowed (an early close
 // of a rewarded video forfeits the reward), and a rewarded video watched to its end shows
 // "Reward earned" for a moment. Runs on real time, so it counts down while the game is frozen.
-class HouseAdPanel : public engine::Component {
+class HouseAdPanel : public OverlayPanel {
 public:
     static constexpr float INTERSTITIAL_CLOSABLE_AFTER_SECONDS = 3.0f;
     static constexpr float VIDEO_CLOSABLE_AFTER_SECONDS = 5.0f;
     static constexpr float REWARD_SHOWN_SECONDS = 1.5f;
     static constexpr const char* REWARD_EARNED = "Reward earned";
 
-    engine::Ref<engine::CanvasGroup> canvasGroup;
     engine::Ref<engine::Text> kindText;
     engine::Ref<engine::Text> countdownText;
     engine::Ref<engine::Text> rewardText;
@@ -44,14 +42,11 @@ public:
     // The close button: ends a playing advert early when allowed, or takes the panel down after it.
     void closePressed();
 
-    bool isShowing() const;
     bool closeAllowed() const;
 
-    void awake() override;
     void update() override;
 
 private:
-    void showPanel(bool shown);
     void refresh();
 
     // The advert manager's network when it is the house network (looked up each time: tests and

@@ -1,8 +1,5 @@
 #include "src/presentation/RatingPanel.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "src/services/ReviewPanelPresenter.h"
 #include "src/services/ReviewView.h"
 
@@ -31,10 +28,6 @@ private:
 
 } // namespace
 
-void RatingPanel::awake() {
-    showPanel(false);
-}
-
 void RatingPanel::attachToReviewView() {
     ReviewView::setPresenter(std::make_shared<PanelPresenter>(engine::Ref<RatingPanel>(this)));
 }
@@ -43,10 +36,6 @@ void RatingPanel::show(std::function<void()> onRate, std::function<void()> onCan
     rate = std::move(onRate);
     cancel = std::move(onCancel);
     showPanel(true);
-}
-
-bool RatingPanel::isShowing() const {
-    return canvasGroup && canvasGroup->gameObject().activeSelf();
 }
 
 void RatingPanel::ratePressed() {
@@ -67,19 +56,6 @@ void RatingPanel::close(std::function<void()>& action) {
     showPanel(false);
     if (pressed) {
         pressed();
-    }
-}
-
-void RatingPanel::showPanel(bool shown) {
-    if (!canvasGroup) {
-        return;
-    }
-    canvasGroup->gameObject().setActive(shown);
-    canvasGroup->alpha = shown ? 1.0f : 0.0f;
-    canvasGroup->interactable = shown;
-    canvasGroup->blocksRaycasts = shown;
-    if (shown) {
-        engine::Canvas::forceUpdateCanvases();
     }
 }
 

@@ -233,10 +233,7 @@ void UiController::showCanvas(engine::Ref<engine::CanvasGroup> canvasGroup, bool
     std::erase_if(fades, [](const Fade& fade) { return !fade.panel; });
 
     if (!animated || !isActiveAndEnabled()) {
-        canvasGroup->gameObject().setActive(show);
-        canvasGroup->alpha = show ? 1.0f : 0.0f;
-        canvasGroup->interactable = show;
-        canvasGroup->blocksRaycasts = show;
+        canvasGroup->setShown(show);
         if (show) {
             engine::Canvas::forceUpdateCanvases();
         }
@@ -336,31 +333,20 @@ void UiController::playerLeftWall() {
 }
 
 void UiController::showRoundResult(RoundOutcome outcome, int position) {
-    switch (outcome) {
-    case RoundOutcome::Eliminated:
-        setShown(eliminatedContainer.get(), true);
+    // One of the three result lines, the one of the outcome.
+    setShown(eliminatedContainer.get(), outcome == RoundOutcome::Eliminated);
+    setShown(gameWonContainer.get(), outcome == RoundOutcome::TournamentWon);
+    setShown(roundCompleteContainer.get(), outcome == RoundOutcome::Advanced);
+    if (outcome == RoundOutcome::Eliminated) {
         showCanvas(continueCanvasGroup, false, false);
         setEliminatedPositionText(position);
-        setShown(gameWonContainer.get(), false);
-        setShown(roundCompleteContainer.get(), false);
         // The revive offer comes with the elimination's results.
         if (reviveButton) {
             reviveButton->gameObject().setActive(true);
         }
-        return;
-    case RoundOutcome::TournamentWon:
-        setShown(gameWonContainer.get(), true);
-        setShown(roundCompleteContainer.get(), false);
-        if (playerPositionCanvasGroup) {
-            playerPositionCanvasGroup->alpha = 0;
-        }
-        break;
-    case RoundOutcome::Advanced:
-        setShown(gameWonContainer.get(), false);
-        setShown(roundCompleteContainer.get(), true);
-        break;
+    } else if (outcome == RoundOutcome::TournamentWon && playerPositionCanvasGroup) {
+        playerPositionCanvasGroup->alpha = 0;
     }
-    setShown(eliminatedContainer.get(), false);
 }
 
 // After the frame's updates: an answer field that reads the same Escape has had it by then, so
@@ -677,16 +663,20 @@ engine::Routine UiController::afterDiamondsLanded(std::function<void()> callback
     }
 }
 
-void UiController::claimDiamondsFromUserCard(std::function<void()> callback) {
-    PlayerPositionCard* card = userPlayerPositionCard.get();
+PlayerPositionCard* UiController::cardToPayFrom(const std::function<void()>& callback) {
     if (payoutBegun) {
-        return;
+        return nullptr;
     }
+    PlayerPositionCard* card = userPlayerPositionCard.get();
+    if (card == nullptr && callback) {
+        callback();
+    }
+    return card;
+}
+
+void UiController::claimDiamondsFromUserCard(std::function<void()> callback) {
+    PlayerPositionCard* card = cardToPayFrom(callback);
     if (card == nullptr) {
-        // No card, nothing to pay: the flow still goes on.
-        if (callback) {
-            callback();
-        }
         return;
     }
     showCanvas(continueCanvasGroup, false, true);
@@ -696,14 +686,8 @@ void UiController::claimDiamondsFromUserCard(std::function<void()> callback) {
 }
 
 void UiController::claimDiamondsFromWinScreen(std::function<void()> callback, bool doubleReward) {
-    PlayerPositionCard* card = userPlayerPositionCard.get();
-    if (payoutBegun) {
-        return;
-    }
+    PlayerPositionCard* card = cardToPayFrom(callback);
     if (card == nullptr) {
-        if (callback) {
-            callback();
-        }
         return;
     }
     if (continueCanvasGroup) {

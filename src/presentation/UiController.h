@@ -229,6 +229,9 @@ private:
     void bindVideoButtons();
     // Credits the card and starts the swarm from `from`; false when a payout had begun already.
     bool payFromCard(engine::Vec3 from, std::function<void()> callback);
+    // The player's card when a payout may begin from it, or nullptr: a payout is under way, or there
+    // is no card (then nothing is paid and `callback` runs at once, so the flow goes on).
+    PlayerPositionCard* cardToPayFrom(const std::function<void()>& callback);
     engine::Routine afterDiamondsLanded(std::function<void()> callback);
     engine::Routine doubleReward();
     int videoMultiplier() const;

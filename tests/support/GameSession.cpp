@@ -6,6 +6,8 @@
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/app/Boot.h"
+#include "src/game/GameController.h"
+#include "src/race/Character.h"
 #include "src/services/AnalyticsBackends.h"
 #include "src/services/NorvikAdManager.h"
 #include "src/services/NorvikUtils.h"
@@ -14,6 +16,7 @@
 #include "src/words/ListHelper.h"
 #include "tests/support/ProcessState.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace lanes::testing {
@@ -55,6 +58,20 @@ GameSession::~GameSession() {
     ProcessState::reset();
     engine::Paths::setDataDir(root.path() / "after-session");
     engine::Paths::setPackageDir({});
+}
+
+bool GameSession::everyoneFinished() {
+    const GameController* game = GameController::instance.get();
+    if (game == nullptr || game->characters.empty()) {
+        return false;
+    }
+    return std::all_of(game->characters.begin(), game->characters.end(),
+                       [](const auto& racer) { return racer && racer->finalPosition > 0; });
+}
+
+bool GameSession::runUntilEveryoneFinished() {
+    constexpr float FIELD_FINISH_TIMEOUT_SECONDS = 180;
+    return gameDriver->runUntil(everyoneFinished, FIELD_FINISH_TIMEOUT_SECONDS);
 }
 
 void GameSession::writeRemoteConfig(const Options& options) {

@@ -48,6 +48,12 @@ public:
     const RecordingAnalyticsBackend& analytics() const { return *recorder; }
     const std::filesystem::path& dataDir() const { return data; }
 
+    // True when the game has a race and every racer of it has crossed the finish line.
+    static bool everyoneFinished();
+    // Runs until every racer has finished, for at most three minutes of game time; false when the
+    // field had not finished by then or the game stopped.
+    bool runUntilEveryoneFinished();
+
 private:
     static void writeRemoteConfig(const Options& options);
 

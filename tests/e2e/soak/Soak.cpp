@@ -5,8 +5,6 @@
 #include "engine/core/Log.h"
 #include "src/app/Bot.h"
 #include "src/app/GameDriver.h"
-#include "src/game/GameController.h"
-#include "src/race/Character.h"
 #include "tests/support/GameSession.h"
 
 #include <algorithm>
@@ -17,17 +15,6 @@
 #include <string>
 
 namespace {
-
-constexpr float FIELD_FINISH_TIMEOUT_SECONDS = 180;
-
-bool everyoneFinished() {
-    const lanes::GameController* game = lanes::GameController::instance.get();
-    if (game == nullptr || game->characters.empty()) {
-        return false;
-    }
-    return std::all_of(game->characters.begin(), game->characters.end(),
-                       [](const auto& racer) { return racer && racer->finalPosition > 0; });
-}
 
 // The process's resident memory in KiB, from /proc.
 long residentKiB() {
@@ -63,8 +50,7 @@ int main(int argc, char** argv) {
         lanes::testing::GameSession session(options);
         lanes::Bot bot(session.driver(), lanes::BotProfile::forSkill(lanes::BotSkill::Average), options.seed);
         const bool ok = bot.startRace() == lanes::Bot::Outcome::Finished &&
-                        bot.playRace() == lanes::Bot::Outcome::Finished &&
-                        session.driver().runUntil(everyoneFinished, FIELD_FINISH_TIMEOUT_SECONDS);
+                        bot.playRace() == lanes::Bot::Outcome::Finished && session.runUntilEveryoneFinished();
         if (!ok) {
             std::printf("race %d (seed %llu) did not finish\n", race + 1,
                         static_cast<unsigned long long>(options.seed));
