@@ -161,6 +161,15 @@ void Room::leave(int client) {
     if (isClosed) {
         return;
     }
+    if (members.empty() && inTournament()) {
+        // Nobody is left to race for: the room is back in its lobby, open to new people at once
+        // instead of running computer racers to the end of the tournament.
+        race.reset();
+        rounds.clear();
+        round = 0;
+        computers.clear();
+        return;
+    }
     announceMembers();
     if (!inTournament() && !host && everyoneReady()) {
         startTournament();

@@ -762,3 +762,18 @@ TEST_F(Loopback, ABotOpensARoomAndStartsItOnceItsGuestIsReady) {
     EXPECT_EQ(host.tournament()->standings.size(), 2u);
     EXPECT_EQ(*host.tournament(), *guest.tournament());
 }
+
+TEST_F(Loopback, AnOpenRoomLeftByEveryoneMidTournamentTakesNewPeopleAtOnce) {
+    TestClient& ann = joinTestRoom("Ann");
+    ann.net.send(SetReadyMessage{true});
+    runUntil([&] { return ann.got<RaceStartedMessage>(); });
+    ann.net.send(LeaveRoomMessage{});
+    runUntil([&] { return testRoom().memberCount() == 0; }, 600);
+    EXPECT_FALSE(testRoom().inTournament());
+    EXPECT_FALSE(testRoom().racing());
+    TestClient& bob = joinTestRoom("Bob");
+    ASSERT_TRUE(bob.got<RoomJoinedMessage>()) << "no computer-only rounds to wait for";
+    bob.net.send(SetReadyMessage{true});
+    runUntil([&] { return bob.got<RaceStartedMessage>(); });
+    EXPECT_EQ(bob.all<RaceStartedMessage>().front().round, 1);
+}
