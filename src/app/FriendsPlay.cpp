@@ -6,6 +6,7 @@
 #include "src/app/RemoteAutoplay.h"
 #include "src/app/prefabs/SkinModels.h"
 #include "src/game/GameController.h"
+#include "src/game/RoundController.h"
 #include "src/net/ServerWords.h"
 #include "src/presentation/LobbyPanel.h"
 #include "src/presentation/UiController.h"
@@ -219,6 +220,10 @@ void FriendsPlay::host() {
         Room::Services services = options().hostServices
                                       ? options().hostServices()
                                       : ServerWords::services(ServerWords::CATEGORIES_PER_RACE);
+        // The room races the last rounds of this game's own tournament.
+        if (RoundController::instance && !RoundController::instance->rounds.empty()) {
+            services.rounds = RoundController::instance->rounds;
+        }
         // Everyone's skin is one of this game's roster.
         if (GameController::instance && GameController::instance->characterDatabase) {
             services.skinCount =
@@ -343,34 +348,85 @@ void FriendsPlay::raceEvent(const Message& event) {
         lobby->showBanner(
             fmt::format("You finished {0}: the others are still racing", ordinal(finished->place)));
     }
-    if (std::holds_alternative<RoundResultMessage>(event) && lobby) {
-        lobby->showBanner("");
-        lobby->showResult(resultLines());
-        lobby->showPage(LobbyPanel::Page::Result);
-        resultLeft = RESULT_SECONDS;
+    if (!lobby) {
+        return;
+    }
+    if (const auto* result = std::get_if<RoundResultMessage>(&event)) {
+        showRoundResult(*result);
+    } else if (const auto* tournament = std::get_if<TournamentResultMessage>(&event)) {
+        showTournamentResult(*tournament);
     }
 }
 
-std::vector<std::string> FriendsPlay::resultLines() const {
-    std::vector<std::string> lines;
+namespace {
+
+// The name the results give a lane: "You" for the player's.
+std::string racerName(const RoomSession& room, std::uint8_t lane) {
+    if (lane == room.race().yourLane) {
+        return "You";
+    }
+    for (const RaceRacerInfo& racer : room.race().racers) {
+        if (racer.lane == lane) {
+            return racer.name;
+        }
+    }
+    return fmt::format("Lane {0}", lane + 1);
+}
+
+} // namespace
+
+void FriendsPlay::showRoundResult(const RoundResultMessage& result) {
     const RoomSession* room = session().get();
     if (room == nullptr) {
-        return lines;
+        return;
     }
-    for (std::size_t i = 0; i < room->result().size(); ++i) {
-        const std::uint8_t lane = room->result()[i];
-        std::string name = fmt::format("Lane {0}", lane + 1);
-        for (const RaceRacerInfo& racer : room->race().racers) {
-            if (racer.lane == lane) {
-                name = racer.name;
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < result.order.size(); ++i) {
+        lines.push_back(
+            fmt::format("{0}  {1}", ordinal(static_cast<int>(i + 1)), racerName(*room, result.order[i])));
+    }
+    const int rounds = room->race().rounds;
+    const bool last = result.round >= rounds;
+    const std::string heading = rounds > 1 ? fmt::format("Round {0} of {1}", result.round, rounds) : "Result";
+    std::string next = "Back to the room in a moment";
+    if (!last) {
+        const bool raced = room->race().yourLane != RaceStartedMessage::NO_LANE;
+        const bool out = room->ownSeat() && std::find(result.eliminated.begin(), result.eliminated.end(),
+                                                      *room->ownSeat()) != result.eliminated.end();
+        next = !raced ? "The next round starts in a moment"
+               : out  ? "You are out: you watch the next rounds"
+                      : fmt::format("You go on! The next round starts in a moment");
+    }
+    lobby->showBanner("");
+    lobby->showResult(heading, lines, next);
+    lobby->showPage(LobbyPanel::Page::Result);
+    resultLeft = RESULT_SECONDS;
+}
+
+void FriendsPlay::showTournamentResult(const TournamentResultMessage& result) {
+    const RoomSession* room = session().get();
+    if (room == nullptr) {
+        return;
+    }
+    std::vector<std::string> lines;
+    for (const TournamentStanding& standing : result.standings) {
+        std::string name = fmt::format("Seat {0}", standing.seat + 1);
+        for (const RoomMember& member : room->members()) {
+            if (member.seat == standing.seat) {
+                name = member.name;
             }
         }
-        if (lane == room->race().yourLane) {
+        if (room->ownSeat() && *room->ownSeat() == standing.seat) {
             name = "You";
         }
-        lines.push_back(fmt::format("{0}  {1}", ordinal(static_cast<int>(i + 1)), name));
+        lines.push_back(fmt::format("{0}  {1}", ordinal(standing.place), name));
     }
-    return lines;
+    const std::string winner = result.winner.empty() ? std::string("Nobody reached the final")
+                                                     : fmt::format("{0} won the tournament", result.winner);
+    lobby->showBanner("");
+    lobby->showResult("Tournament", lines, winner + "\nBack to the room in a moment");
+    lobby->showPage(LobbyPanel::Page::Result);
+    resultLeft = RESULT_SECONDS;
 }
 
 void FriendsPlay::backToTheRoom() {

@@ -69,7 +69,8 @@ private:
     void raceEvent(const Message& event);
     void sessionEnded(std::string why);
     void backToTheRoom();
-    std::vector<std::string> resultLines() const;
+    void showRoundResult(const RoundResultMessage& result);
+    void showTournamentResult(const TournamentResultMessage& result);
 
     RemoteRaceDriver race;
     // The session's race that the scene shows (its count of races started).

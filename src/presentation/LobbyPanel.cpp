@@ -112,7 +112,14 @@ void LobbyPanel::showMembers(const std::vector<Member>& members, bool startAllow
     }
 }
 
-void LobbyPanel::showResult(const std::vector<std::string>& lines) {
+void LobbyPanel::showResult(const std::string& heading, const std::vector<std::string>& lines,
+                            const std::string& next) {
+    if (resultTitle) {
+        resultTitle->text = heading;
+    }
+    if (resultFooter) {
+        resultFooter->text = next;
+    }
     if (resultText) {
         std::string text;
         for (const std::string& line : lines) {

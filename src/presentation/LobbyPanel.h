@@ -67,7 +67,9 @@ public:
     engine::Ref<engine::Button> readyButton;
     engine::Ref<engine::Text> readyLabel;
     engine::Ref<engine::Button> startButton;
+    engine::Ref<engine::Text> resultTitle;
     engine::Ref<engine::Text> resultText;
+    engine::Ref<engine::Text> resultFooter;
     // The line over the start screen that outlives the panel (the room closed, the connection lost).
     engine::Ref<engine::GameObject> banner;
     engine::Ref<engine::Text> bannerText;
@@ -96,8 +98,9 @@ public:
     void showRoom(const std::string& code, const std::string& address, bool hosting);
     // The people in the room, at most MAX_MEMBERS of them, and whether the host may start now.
     void showMembers(const std::vector<Member>& members, bool startAllowed);
-    // The last race's finishing order, one line a racer.
-    void showResult(const std::vector<std::string>& lines);
+    // A result: its title ("Round 1 of 2"), one line a racer, and what comes next under them.
+    void showResult(const std::string& heading, const std::vector<std::string>& lines,
+                    const std::string& next);
 
     // Buttons of the pages.
     void pressHost();

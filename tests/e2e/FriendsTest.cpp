@@ -125,8 +125,11 @@ TEST_F(FriendsGame, TheHostRacesABotThroughItsOwnServerAndGoesBackToTheLobbyWith
     driver().pressKey(engine::KeyCode::Return);
     ASSERT_TRUE(driver().runUntil([] { return FriendsPlay::instance->racing(); }, 10));
 
-    // The race scene: five lanes from the server, the player's in its lane, the bot's name on its racer.
-    EXPECT_EQ(game().characters.size(), 5u);
+    // Two people race the last two rounds of the game's tournament: four lanes and then the final.
+    ASSERT_EQ(room()->race().rounds, 2);
+    // The race scene: the server's lanes, the player's in its lane, the bot's name on its racer.
+    EXPECT_EQ(game().characters.size(), 4u);
+    EXPECT_EQ(game().characters.size(), room()->race().racers.size());
     EXPECT_EQ(game().playerCharacter.get(),
               FriendsPlay::instance->raceDriver().racer(room()->race().yourLane));
     std::set<std::string> names;
@@ -149,9 +152,26 @@ TEST_F(FriendsGame, TheHostRacesABotThroughItsOwnServerAndGoesBackToTheLobbyWith
     answer(rightAnswerFor(*playerWall()));
 
     ASSERT_TRUE(driver().runUntil([this] { return onPage(LobbyPanel::Page::Result); }, 90));
-    EXPECT_EQ(room()->result().size(), 5u);
-    EXPECT_EQ(bot->result(), room()->result()) << "both ends saw the server's finishing order";
+    EXPECT_EQ(room()->result().size(), 4u);
+    EXPECT_EQ(lobby().resultTitle->text, "Round 1 of 2");
     EXPECT_GT(player().finalPosition, 0);
+
+    // The final follows by itself in the same scene; the player races it or, put out, watches it.
+    ASSERT_TRUE(driver().runUntil(
+        [this] {
+            return room()->racesStarted() == 2 && FriendsPlay::instance->racing() &&
+                   !onPage(LobbyPanel::Page::Result);
+        },
+        15));
+    EXPECT_EQ(game().characters.size(), 5u);
+    while (room()->race().yourLane != RaceStartedMessage::NO_LANE && runToNextWall(60)) {
+        answer(rightAnswerFor(*playerWall()));
+    }
+    ASSERT_TRUE(driver().runUntil([this] { return room()->tournamentResult().has_value(); }, 120));
+    ASSERT_TRUE(driver().runUntil([this] { return onPage(LobbyPanel::Page::Result); }, 2));
+    EXPECT_EQ(lobby().resultTitle->text, "Tournament");
+    EXPECT_EQ(bot->result(), room()->result()) << "both ends saw the server's finishing order of the final";
+    EXPECT_EQ(room()->tournamentResult()->standings.size(), 2u);
 
     // After the result the scene comes up again with the lobby of the same room.
     const std::string code = room()->roomCode();

@@ -148,15 +148,18 @@ void buildLobbyPage(LobbyPanel& panel, engine::Transform& parent) {
 
 void buildResultPage(LobbyPanel& panel, engine::Transform& parent) {
     engine::RectTransform& root = page("ResultPage", parent);
-    label("ResultTitle", root, {0.5f, 0.82f}, {880, 100}, "Result", 76, UiRootPrefab::ACCENT);
+    engine::Text& title =
+        label("ResultTitle", root, {0.5f, 0.84f}, {880, 100}, "Result", 76, UiRootPrefab::ACCENT);
     engine::Text& lines = UiRootPrefab::text("ResultLines", root, {0.5f, 0.5f}, {840, 520}, "", 56, LIGHT);
     lines.horizontalOverflow = engine::HorizontalWrapMode::Wrap;
     lines.resizeTextForBestFit = true;
     lines.resizeTextMinSize = 28;
     lines.resizeTextMaxSize = 56;
-    label("BackToLobby", root, {0.5f, 0.2f}, {840, 70}, "Back to the room in a moment", 42, DIM);
+    engine::Text& next = label("WhatComesNext", root, {0.5f, 0.18f}, {840, 120}, "", 42, DIM);
     panel.resultPage = &root.gameObject();
+    panel.resultTitle = &title;
     panel.resultText = &lines;
+    panel.resultFooter = &next;
 }
 
 void buildBanner(LobbyPanel& panel, engine::Transform& canvas) {
