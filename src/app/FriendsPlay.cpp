@@ -270,7 +270,11 @@ void FriendsPlay::update() {
     if (room == nullptr || !lobby) {
         return;
     }
+    const bool wasReconnecting = room->reconnecting();
     room->tick(engine::Time::unscaledDeltaTime());
+    if (room->reconnecting() != wasReconnecting) {
+        lobby->showBanner(room->reconnecting() ? "Connection lost: taking your place back..." : "");
+    }
     switch (room->stage()) {
     case RoomSession::Stage::Connecting:
     case RoomSession::Stage::Joining:

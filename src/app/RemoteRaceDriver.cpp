@@ -191,6 +191,14 @@ void RemoteRaceDriver::frame(const RoomSession& room) {
         engine::Transform& body = character->transform();
         const engine::Vec3 at = body.localPosition();
         body.setLocalPosition({at.x, at.y, sceneDistance(state.progress)});
+        // A racer found standing at a wall it was never seen reach (the race taken up again after a
+        // lost line) stops there as if it had just reached it.
+        const Lane* entry = laneOf(state.lane);
+        PlatformWall* wall = wallOf(state.lane, state.atWall);
+        if (entry != nullptr && wall != nullptr && state.atWall > entry->wallsOpened &&
+            !character->currentWall) {
+            character->wallReached(*wall);
+        }
     }
 }
 
@@ -207,9 +215,23 @@ void RemoteRaceDriver::handle(const Message& event) {
     } else if (const auto* verdict = std::get_if<AnswerVerdictMessage>(&event)) {
         PlatformWall* wall = verdict->lane == ownLane ? wallOf(verdict->lane, verdict->wall) : nullptr;
         if (wall != nullptr) {
-            wall->applyVerdict(AnswerOutcome{static_cast<AnswerReason>(verdict->reason), verdict->entry});
+            const AnswerOutcome outcome{static_cast<AnswerReason>(verdict->reason), verdict->entry};
+            // An accepted answer opens the wall here at once; the server's WallOpened follows.
+            if (outcome.accepted()) {
+                for (Lane& entry : lanes) {
+                    if (entry.lane == verdict->lane) {
+                        entry.wallsOpened = std::max(entry.wallsOpened, static_cast<int>(verdict->wall));
+                    }
+                }
+            }
+            wall->applyVerdict(outcome);
         }
     } else if (const auto* opened = std::get_if<WallOpenedMessage>(&event)) {
+        for (Lane& entry : lanes) {
+            if (entry.lane == opened->lane) {
+                entry.wallsOpened = std::max(entry.wallsOpened, static_cast<int>(opened->wall));
+            }
+        }
         Character* character = racer(opened->lane);
         PlatformWall* wall = wallOf(opened->lane, opened->wall);
         if (character == nullptr || wall == nullptr) {

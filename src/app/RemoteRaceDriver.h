@@ -51,6 +51,8 @@ private:
         std::uint8_t lane = 0;
         engine::Ref<Character> racer;
         std::vector<engine::Ref<PlatformWall>> walls;
+        // The highest wall the server said opened for this racer.
+        int wallsOpened = 0;
     };
 
     const Lane* laneOf(std::uint8_t lane) const;

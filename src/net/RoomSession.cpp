@@ -76,7 +76,7 @@ std::unique_ptr<RoomSession> RoomSession::host(std::uint16_t port, std::string p
     const std::uint16_t listening = server->port();
     std::unique_ptr<RoomSession> session(new RoomSession(std::move(server), {}, std::move(playerName), skin));
     session->serverPort = listening;
-    if (!session->client.connect(LOOPBACK, listening, settings.timeoutMillis)) {
+    if (!session->client->connect(LOOPBACK, listening, settings.timeoutMillis)) {
         session->refuse("The server could not be reached");
     }
     return session;
@@ -88,7 +88,9 @@ std::unique_ptr<RoomSession> RoomSession::join(const std::string& hostName, std:
     std::unique_ptr<RoomSession> session(
         new RoomSession(nullptr, std::move(code), std::move(playerName), skin));
     session->serverPort = port;
-    if (!session->client.connect(hostName, port, settings.timeoutMillis)) {
+    session->serverHost = hostName;
+    session->timeoutMillis = settings.timeoutMillis;
+    if (!session->client->connect(hostName, port, settings.timeoutMillis)) {
         session->refuse(fmt::format("There is no computer called {0}", hostName));
     }
     return session;
@@ -130,27 +132,27 @@ void RoomSession::tick(float seconds) {
     if (current == Stage::Refused || current == Stage::Closed) {
         return;
     }
-    for (const Message& message : client.poll()) {
+    for (const Message& message : client->poll()) {
         handle(message);
         if (current == Stage::Refused || current == Stage::Closed) {
             return;
         }
     }
-    if (client.status() == NetClient::Status::Lost) {
-        if (current == Stage::Connecting) {
-            refuse("The server could not be reached");
-        } else {
-            close("Connection lost");
-        }
+    if (client->status() == NetClient::Status::Lost) {
+        lineLost();
+        return;
+    }
+    if (rejoining) {
+        tickRejoin(seconds);
         return;
     }
     if (current == Stage::Connecting) {
         waited += seconds;
-        if (client.status() == NetClient::Status::Connected) {
+        if (client->status() == NetClient::Status::Connected) {
             if (server) {
-                client.send(CreateRoomMessage{name, skinIndex});
+                client->send(CreateRoomMessage{name, skinIndex});
             } else {
-                client.send(JoinRoomMessage{code, name, skinIndex});
+                client->send(JoinRoomMessage{code, name, skinIndex});
             }
             current = Stage::Joining;
         } else if (waited > CONNECT_SECONDS) {
@@ -166,7 +168,58 @@ void RoomSession::tick(float seconds) {
     }
 }
 
+void RoomSession::lineLost() {
+    if (current == Stage::Connecting) {
+        refuse("The server could not be reached");
+        return;
+    }
+    // Mid-tournament the server keeps the seat until the round ends: one try to take it back.
+    const bool tournamentRunning = current == Stage::Racing || current == Stage::BetweenRounds;
+    if (rejoining || server || token.empty() || !tournamentRunning) {
+        rejoining = false;
+        close("Connection lost");
+        return;
+    }
+    rejoining = true;
+    rejoinSent = false;
+    waited = 0;
+    client = std::make_unique<NetClient>();
+    if (!client->connect(serverHost, serverPort, timeoutMillis)) {
+        rejoining = false;
+        close("Connection lost");
+    }
+}
+
+void RoomSession::tickRejoin(float seconds) {
+    waited += seconds;
+    if (client->status() == NetClient::Status::Connected && !rejoinSent) {
+        client->send(RejoinRoomMessage{code, token});
+        rejoinSent = true;
+    }
+    if (waited > CONNECT_SECONDS) {
+        rejoining = false;
+        close("Connection lost");
+    }
+}
+
+void RoomSession::dropConnection() {
+    client = std::make_unique<NetClient>();
+}
+
 void RoomSession::handle(const Message& message) {
+    if (const auto* joined = std::get_if<RoomJoinedMessage>(&message); joined && rejoining) {
+        // The seat is back; the server sends the round's RaceStarted again, with the racer where it is.
+        rejoining = false;
+        token = joined->rejoinToken;
+        seat = joined->seat;
+        current = Stage::BetweenRounds;
+        return;
+    }
+    if (const auto* refused = std::get_if<RefusedMessage>(&message); refused && rejoining) {
+        rejoining = false;
+        close("Connection lost");
+        return;
+    }
     if (const auto* joined = std::get_if<RoomJoinedMessage>(&message)) {
         if (current != Stage::Joining) {
             return;
@@ -180,7 +233,7 @@ void RoomSession::handle(const Message& message) {
         current = Stage::Lobby;
         // The host is ready by opening the room: the Start button is its own ready mark.
         if (server) {
-            client.send(SetReadyMessage{true});
+            client->send(SetReadyMessage{true});
         }
     } else if (const auto* refused = std::get_if<RefusedMessage>(&message)) {
         if (current == Stage::Joining) {
@@ -217,14 +270,14 @@ void RoomSession::handle(const Message& message) {
         current = result->round >= currentRace.rounds ? Stage::Lobby : Stage::BetweenRounds;
         if (current == Stage::Lobby && server) {
             // The room stays open after a tournament; the ready marks start again.
-            client.send(SetReadyMessage{true});
+            client->send(SetReadyMessage{true});
         }
     } else if (const auto* ended = std::get_if<TournamentResultMessage>(&message)) {
         tournament = *ended;
         if (current == Stage::BetweenRounds) {
             current = Stage::Lobby;
             if (server) {
-                client.send(SetReadyMessage{true});
+                client->send(SetReadyMessage{true});
             }
         }
     } else if (const auto* closed = std::get_if<RoomClosedMessage>(&message)) {
@@ -246,37 +299,37 @@ void RoomSession::handle(const Message& message) {
 
 void RoomSession::setReady(bool ready) {
     if (current == Stage::Lobby) {
-        client.send(SetReadyMessage{ready});
+        client->send(SetReadyMessage{ready});
     }
 }
 
 void RoomSession::startRace() {
     if (current == Stage::Lobby && server) {
-        client.send(StartRaceMessage{});
+        client->send(StartRaceMessage{});
     }
 }
 
 void RoomSession::submitAnswer(int wall, const std::string& text) {
     if (current == Stage::Racing && wall >= 1 && wall <= 255) {
-        client.send(SubmitAnswerMessage{static_cast<std::uint8_t>(wall), text});
+        client->send(SubmitAnswerMessage{static_cast<std::uint8_t>(wall), text});
     }
 }
 
 void RoomSession::skipWall(int wall) {
     if (current == Stage::Racing && wall >= 1 && wall <= 255) {
-        client.send(SkipWallMessage{static_cast<std::uint8_t>(wall)});
+        client->send(SkipWallMessage{static_cast<std::uint8_t>(wall)});
     }
 }
 
 void RoomSession::leave() {
     if (current == Stage::Lobby || current == Stage::Racing || current == Stage::BetweenRounds ||
         current == Stage::Joining) {
-        client.send(LeaveRoomMessage{});
+        client->send(LeaveRoomMessage{});
         if (server) {
             // The room hears the host leave and tells everyone it closed before the server goes.
             server->tick(0);
         }
-        client.disconnect();
+        client->disconnect();
         close(server ? "" : "You left the room");
     }
     if (server) {

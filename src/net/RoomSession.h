@@ -111,6 +111,11 @@ public:
     // The places given so far in the running race, by lane (0: not finished).
     const std::vector<std::uint8_t>& places() const { return finishPlaces; }
 
+    // True while a line lost mid-tournament is being taken up again (the seat is kept meanwhile).
+    bool reconnecting() const { return rejoining; }
+    // Drops the line to the server at once, without a word to it, as a network failure does (tests).
+    void dropConnection();
+
     // The hosted server (tests look at its rooms); nullptr when joining.
     const GameServer* hostedServer() const { return server.get(); }
 
@@ -119,11 +124,18 @@ private:
                 std::uint8_t skin);
 
     void handle(const Message& message);
+    void lineLost();
+    void tickRejoin(float seconds);
     void close(const std::string& text);
     void refuse(const std::string& text);
 
     std::unique_ptr<GameServer> server;
-    NetClient client;
+    std::unique_ptr<NetClient> client = std::make_unique<NetClient>();
+    std::string serverHost;
+    std::uint32_t timeoutMillis = 5000;
+    // A lost line mid-tournament is taken up again once with the rejoin token.
+    bool rejoining = false;
+    bool rejoinSent = false;
     std::string code;
     std::string name;
     std::uint8_t skinIndex = 0;

@@ -278,5 +278,32 @@ TEST_F(FriendsGame, AServerThatDiesMidRaceIsSaidPlainlyAndTheStartScreenComesBac
     EXPECT_EQ(after.bestPosition, before.bestPosition);
 }
 
+TEST_F(FriendsGame, ALineLostMidRaceIsTakenBackAndThePlayerStandsAtItsWallAgain) {
+    boot();
+    std::unique_ptr<RoomSession> other =
+        RoomSession::host(0, "Ada", 0, FriendsPlay::options().hostServices(), FriendsPlay::options().session);
+    driver().addFrameObserver([&other] { other->tick(1.0f / 60); });
+    ASSERT_TRUE(driver().runUntil([&other] { return other->stage() == RoomSession::Stage::Lobby; }, 10));
+    FriendsPlay::instance->join("127.0.0.1:" + std::to_string(other->port()), other->roomCode());
+    ASSERT_TRUE(driver().runUntil([&other] { return people(*other) == 2; }, 10));
+    other->startRace();
+    ASSERT_TRUE(driver().runUntil([] { return FriendsPlay::instance->racing(); }, 10));
+    ASSERT_TRUE(runToNextWall(60));
+    const int wall = playerWall()->wallNumber;
+
+    room()->dropConnection();
+    ASSERT_TRUE(driver().runUntil([this] { return room() && room()->reconnecting(); }, 5));
+    EXPECT_EQ(lobby().bannerText->text, "Connection lost: taking your place back...");
+    ASSERT_TRUE(driver().runUntil([this] { return room() && !room()->reconnecting(); }, 10));
+    ASSERT_EQ(room()->stage(), RoomSession::Stage::Racing) << room()->notice();
+    // The race is built again from the round's start and the snapshots: the player at its wall.
+    ASSERT_TRUE(driver().runUntil([this] { return playerWall() != nullptr; }, 5));
+    EXPECT_EQ(playerWall()->wallNumber, wall);
+    PlatformWall* standing = playerWall();
+    answer(rightAnswerFor(*standing));
+    EXPECT_TRUE(driver().runUntil([this, standing] { return playerWall() != standing; }, 5))
+        << "the server took the answer of the rejoined player";
+}
+
 } // namespace
 } // namespace lanes::testing

@@ -214,4 +214,51 @@ TEST_F(RoomSessionTest, AServerThatDiesMidRaceIsSaidToBeLost) {
     EXPECT_EQ(bo.notice(), "Connection lost");
 }
 
+TEST_F(RoomSessionTest, ALineLostMidRaceIsTakenUpAgainWithTheRejoinTokenAndTheRacerKeepsItsLane) {
+    openRoom();
+    RoomSession& bo = join(host->roomCode(), "Bo");
+    ASSERT_TRUE(runUntil([&] { return bo.stage() == RoomSession::Stage::Lobby; }));
+    host->startRace();
+    ASSERT_TRUE(
+        runUntil([&] { return bo.stage() == RoomSession::Stage::Racing && bo.snapshots().size() > 3; }));
+    const std::uint8_t lane = bo.race().yourLane;
+    const std::string firstToken = bo.rejoinToken();
+
+    bo.dropConnection();
+    ASSERT_TRUE(runUntil([&] { return bo.reconnecting(); }, 10));
+    ASSERT_TRUE(runUntil([&] { return !bo.reconnecting(); }));
+    EXPECT_EQ(bo.stage(), RoomSession::Stage::Racing) << bo.notice();
+    EXPECT_EQ(bo.racesStarted(), 2) << "the round's start came again for the scene to be built anew";
+    EXPECT_EQ(bo.race().yourLane, lane);
+    EXPECT_NE(bo.rejoinToken(), firstToken) << "each rejoin renews the token";
+    // Both people answer each wall they stand at once (the rejoined racer too, found at its wall by
+    // the snapshots): the race goes on to its result.
+    int hostAnswered = 0;
+    int boAnswered = 0;
+    auto answerAtItsWall = [](RoomSession& session, int& answered) {
+        for (const SnapshotBuffer::Racer& racer : session.snapshots().sample(session.raceSeconds())) {
+            if (racer.lane == session.race().yourLane && racer.atWall > answered) {
+                answered = racer.atWall;
+                session.submitAnswer(racer.atWall, racer.atWall == 1 ? "banana" : "bear");
+            }
+        }
+    };
+    EXPECT_TRUE(runUntil([&] {
+        answerAtItsWall(*host, hostAnswered);
+        answerAtItsWall(bo, boAnswered);
+        return !bo.result().empty();
+    })) << "the race goes on to its result";
+    EXPECT_EQ(boAnswered, 2);
+}
+
+TEST_F(RoomSessionTest, ALineLostInTheLobbyIsNotTakenUpAgain) {
+    openRoom();
+    RoomSession& bo = join(host->roomCode(), "Bo");
+    ASSERT_TRUE(runUntil([&] { return bo.stage() == RoomSession::Stage::Lobby; }));
+    bo.dropConnection();
+    ASSERT_TRUE(runUntil([&] { return bo.stage() == RoomSession::Stage::Closed; }, 10));
+    EXPECT_EQ(bo.notice(), "Connection lost");
+    EXPECT_FALSE(bo.reconnecting());
+}
+
 } // namespace
