@@ -275,6 +275,10 @@ void FriendsPlay::update() {
     if (room->reconnecting() != wasReconnecting) {
         lobby->showBanner(room->reconnecting() ? "Connection lost: taking your place back..." : "");
     }
+    // The scene is on its way out: the next one takes over from the session as it then stands.
+    if (sceneGoing) {
+        return;
+    }
     switch (room->stage()) {
     case RoomSession::Stage::Connecting:
     case RoomSession::Stage::Joining:
@@ -289,8 +293,14 @@ void FriendsPlay::update() {
         sessionEnded(room->notice());
         return;
     case RoomSession::Stage::Racing:
-        // A new round's race: the track of the last one gives way to it.
+        // A new round's race (or the round taken up again after a lost line): the scene comes up
+        // afresh for it, as between the game's own rounds, and builds it there.
         if (raceBegun != room->racesStarted()) {
+            if (race.running()) {
+                race.end();
+                reloadScene();
+                return;
+            }
             raceBegun = room->racesStarted();
             lobby->showPage(LobbyPanel::Page::Hidden);
             race.begin(*room);
@@ -314,6 +324,10 @@ void FriendsPlay::update() {
     }
     if (lobby->page() != LobbyPanel::Page::Lobby) {
         lobby->showPage(LobbyPanel::Page::Lobby);
+        if (room->hosting()) {
+            engine::Log::info(
+                fmt::format("Hosting room {0}: friends join at {1}", room->roomCode(), room->hostAddress()));
+        }
     }
     // The start screen wakes with the scene; the lobby stands in for it while the player is in a room.
     showStartScreen(false);
@@ -436,6 +450,11 @@ void FriendsPlay::showTournamentResult(const TournamentResultMessage& result) {
 void FriendsPlay::backToTheRoom() {
     race.end();
     // The scene comes up again as after a race of the game's own; start() finds the session.
+    reloadScene();
+}
+
+void FriendsPlay::reloadScene() {
+    sceneGoing = true;
     if (GameController::instance) {
         GameController::instance->restartLevel();
     }
@@ -451,9 +470,7 @@ void FriendsPlay::sessionEnded(std::string why) {
     }
     if (wasRacing) {
         pendingBanner() = why;
-        if (GameController::instance) {
-            GameController::instance->restartLevel();
-        }
+        reloadScene();
         return;
     }
     closePanel();

@@ -69,6 +69,7 @@ private:
     void raceEvent(const Message& event);
     void sessionEnded(std::string why);
     void backToTheRoom();
+    void reloadScene();
     void showRoundResult(const RoundResultMessage& result);
     void showTournamentResult(const TournamentResultMessage& result);
 
@@ -77,6 +78,8 @@ private:
     int raceBegun = 0;
     // A ready mark asked for before the lobby was reached (a script's room-ready).
     bool readyOnArrival = false;
+    // A reload of the scene is on its way.
+    bool sceneGoing = false;
     float resultLeft = 0;
     bool resultShown = false;
 };
