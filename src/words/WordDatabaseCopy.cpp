@@ -8,11 +8,14 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <unistd.h>
+#include <utility>
 
 namespace lanes {
 namespace fs = std::filesystem;
@@ -28,43 +31,101 @@ bool isRegularFile(const fs::path& path) {
     return fs::is_regular_file(path, error);
 }
 
-std::optional<std::string> readWholeFile(const fs::path& path) {
-    if (!isRegularFile(path)) {
-        return std::nullopt;
+// A file descriptor closed when it goes.
+struct OpenFile {
+    int descriptor = -1;
+    explicit OpenFile(int opened) : descriptor(opened) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() { close(); }
+    // Closes now; false when the close reports an error (a write the kernel could not finish).
+    bool close() { return descriptor < 0 || ::close(std::exchange(descriptor, -1)) == 0; }
+};
+
+enum class CopyResult { Copied, SourceUnreadable, TargetUnwritable };
+
+// Copies what is left of `from` into `to` with read and write, for file systems that refuse to
+// copy between the two files themselves.
+CopyResult copyByReading(int from, int to) {
+    std::array<char, 1 << 16> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return got == 0 ? CopyResult::Copied : CopyResult::SourceUnreadable;
+        }
+        for (ssize_t written = 0; written < got;) {
+            const ssize_t put = ::write(to, buffer.data() + written, static_cast<std::size_t>(got - written));
+            if (put < 0 && errno == EINTR) {
+                continue;
+            }
+            if (put <= 0) {
+                return CopyResult::TargetUnwritable;
+            }
+            written += put;
+        }
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+}
+
+// Copies `from` into `to` inside the kernel (copy_file_range: the bytes never pass through the
+// process, and the file system may share the extents), or by reading and writing where that is
+// refused.
+CopyResult copyContents(int from, int to) {
+    bool copiedAny = false;
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, std::size_t{1} << 30, 0);
+        if (copied > 0) {
+            copiedAny = true;
+            continue;
+        }
+        if (copied == 0) {
+            return CopyResult::Copied;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        const bool refused = errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP;
+        if (refused && !copiedAny) {
+            return copyByReading(from, to);
+        }
+        return CopyResult::TargetUnwritable;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return std::move(bytes).str();
 }
 
 // Writes beside the target and renames over it, so that an interrupted copy never leaves a half
 // database that a later start would take for a fresh copy.
-void writeReplacing(const fs::path& target, const std::string& bytes) {
+void copyReplacing(const fs::path& target, const fs::path& packagedPath) {
+    const auto cannotRead = [&packagedPath] {
+        return std::runtime_error(
+            fmt::format("Cannot read the packaged word database {0}", packagedPath.string()));
+    };
+    const OpenFile source(isRegularFile(packagedPath) ? ::open(packagedPath.c_str(), O_RDONLY | O_CLOEXEC)
+                                                      : -1);
+    if (source.descriptor < 0) {
+        throw cannotRead();
+    }
     fs::create_directories(target.parent_path());
     fs::path partial = target;
     partial += ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(partial, ignored);
-            const char* why =
-                engine::StorageStatus::diskIsFull(target) ? "The disk is full: cannot" : "Cannot";
-            throw std::runtime_error(
-                fmt::format("{0} write the word database copy {1}", why, target.string()));
-        }
+    OpenFile out(::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    CopyResult result =
+        out.descriptor >= 0 ? copyContents(source.descriptor, out.descriptor) : CopyResult::TargetUnwritable;
+    if (!out.close() && result == CopyResult::Copied) {
+        result = CopyResult::TargetUnwritable;
     }
-    fs::rename(partial, target);
+    if (result == CopyResult::Copied) {
+        fs::rename(partial, target);
+        return;
+    }
+    std::error_code ignored;
+    fs::remove(partial, ignored);
+    if (result == CopyResult::SourceUnreadable) {
+        throw cannotRead();
+    }
+    const char* why = engine::StorageStatus::diskIsFull(target) ? "The disk is full: cannot" : "Cannot";
+    throw std::runtime_error(fmt::format("{0} write the word database copy {1}", why, target.string()));
 }
 
 } // namespace
@@ -118,12 +179,7 @@ bool WordDatabaseCopy::sameBytes(const fs::path& a, const fs::path& b) {
 
 void WordDatabaseCopy::writeFromPackage(const fs::path& copyPath, const fs::path& packagedPath) {
     engine::Log::info("Database not in Persistent path");
-    const std::optional<std::string> bytes = readWholeFile(packagedPath);
-    if (!bytes) {
-        throw std::runtime_error(
-            fmt::format("Cannot read the packaged word database {0}", packagedPath.string()));
-    }
-    writeReplacing(copyPath, *bytes);
+    copyReplacing(copyPath, packagedPath);
     engine::Log::info("Database written");
 }
 
