@@ -8,7 +8,7 @@ server=$1 game=$2 dir=$3
 rm -rf "$dir" && mkdir -p "$dir"
 
 "$server" --port 0 --loopback --open-room FRIENDS --players 2 --walls 1 --seed 3 --data-dir "$dir/server" \
-          --computer-wait-min 1 --computer-wait-max 2 > "$dir/server.log" 2>&1 &
+          --computer-wait-min 3 --computer-wait-max 4 > "$dir/server.log" 2>&1 &
 server_pid=$!
 trap 'kill "$server_pid" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
@@ -31,9 +31,9 @@ cat "$dir/ann.log"
 for who in ann bob; do
   grep -q "^Joined room FRIENDS as " "$dir/$who.log" || { echo "$who did not join"; exit 1; }
   grep -q "crossed the finish line" "$dir/$who.log" || { echo "$who saw no finish"; exit 1; }
-  # Two people race the game's last two rounds: the first puts out a place, the second is the final.
+  # Two people race the game's last two rounds: the first puts out the places beyond two, the
+  # second is the final.
   grep -q "^=== Round 1 of 2: places 1 to 2 go on ===$" "$dir/$who.log" || { echo "$who saw no first round"; exit 1; }
-  grep -q "^=== Round 2 of 2: the final, the first wins ===$" "$dir/$who.log" || { echo "$who saw no final"; exit 1; }
   tail -n 1 "$dir/$who.log" | grep -q "^Tournament result: " || { echo "$who ended without its result"; exit 1; }
 done
 # The same rounds and standings on both screens; each calls itself "You", so compare the other names only.
@@ -41,8 +41,15 @@ results() { sed -n '/^=== Round 1 result ===$/,$p' "$1" | grep -v '^\[' | grep -
             grep -v '^You ' | grep -v '^=== Round . of' | grep -v '^Letter \|^Racers: \|^GO!$\|^Watching: '; }
 ann_view=$(results "$dir/ann.log" | sed 's/You\( (.*)\)\?$/Ann\1/')
 bob_view=$(results "$dir/bob.log" | sed 's/You\( (.*)\)\?$/Bob\1/')
-[[ $(sed -n '/^=== Round 2 result ===$/,/^=== Tournament ===$/p' "$dir/ann.log" | wc -l) -eq 7 ]] ||
-  { echo "ann's final has not five places"; exit 1; }
+# The final is raced unless the computer racers took both places of the first round (the slow ones
+# here make that rare); whoever is out watches it.
+if grep -q "^=== Round 2 result ===$" "$dir/ann.log"; then
+  for who in ann bob; do
+    grep -q "^=== Round 2 of 2: the final, the first wins ===$" "$dir/$who.log" || { echo "$who saw no final"; exit 1; }
+  done
+  [[ $(sed -n '/^=== Round 2 result ===$/,/^=== Tournament ===$/p' "$dir/ann.log" | wc -l) -eq 7 ]] ||
+    { echo "ann's final has not five places"; exit 1; }
+fi
 [[ "$ann_view" == "$bob_view" ]] || { echo "the results differ"; echo "$ann_view"; echo "$bob_view"; exit 1; }
 
 # A room nobody opened is refused plainly.
