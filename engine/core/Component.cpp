@@ -11,10 +11,6 @@ Component::~Component() {
     RoutineScheduler::instance().stopAll(*this);
 }
 
-Transform& Component::transform() const {
-    return owner->transform();
-}
-
 const std::string& Component::name() const {
     return owner->name();
 }

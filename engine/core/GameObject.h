@@ -166,6 +166,10 @@ template <class T> T* Scene::findObjectOfType() const {
     return nullptr;
 }
 
+inline Transform& Component::transform() const {
+    return owner->transform();
+}
+
 inline bool Component::isActiveAndEnabled() const {
     return isEnabled && owner != nullptr && owner->activeInHierarchy();
 }
