@@ -209,6 +209,12 @@ void connectScreens(UiController& ui, SkipGateButton& skip) {
         }
     };
     ui.rewardedAdMultiplier = [] { return game() ? game()->rewardedAdMultiplier : 3; };
+    skip.roomSkipsLeft = []() -> std::optional<int> {
+        if (FriendsPlay::instance && FriendsPlay::instance->racing()) {
+            return FriendsPlay::instance->raceDriver().skipsLeft();
+        }
+        return std::nullopt;
+    };
     skip.onVideoRequested = [] {
         if (game()) {
             game()->pauseAiCharacters();

@@ -66,6 +66,8 @@ void RemoteRaceDriver::begin(RoomSession& room) {
     const RaceStartedMessage& started = room.race();
     session = &room;
     ownLane = started.yourLane;
+    // The server gives one skip a race (ServerRace::Pace::skipsPerRace).
+    skips = 1;
     lanes.clear();
 
     game.startLetter = started.letter;
@@ -255,7 +257,8 @@ void RemoteRaceDriver::handle(const Message& event) {
 
 void RemoteRaceDriver::skipPlayerWall() {
     Character* player = racer(ownLane);
-    if (session != nullptr && player != nullptr && player->currentWall) {
+    if (session != nullptr && player != nullptr && player->currentWall && skips > 0) {
+        --skips;
         session->skipWall(player->currentWall->wallNumber);
     }
 }

@@ -45,6 +45,8 @@ public:
     PlatformWall* wallOf(std::uint8_t lane, int wall) const;
     // The player's lane in the race.
     std::uint8_t playerLane() const { return ownLane; }
+    // Skips the player may still ask of the server in this race.
+    int skipsLeft() const { return skips; }
 
 private:
     struct Lane {
@@ -60,6 +62,7 @@ private:
     bool active = false;
     RoomSession* session = nullptr;
     std::uint8_t ownLane = 0;
+    int skips = 0;
     std::vector<Lane> lanes;
     // The server's wall and finish distances and the scene's, for the piecewise mapping.
     std::vector<float> serverMarks;

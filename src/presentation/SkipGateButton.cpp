@@ -8,6 +8,7 @@
 #include "src/services/EventLogger.h"
 #include "src/services/WatchVideoButton.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace lanes {
@@ -57,6 +58,17 @@ bool SkipGateButton::boosterButtonShown() const {
 void SkipGateButton::onEnable() {
     setShown(videoButton ? &videoButton->gameObject() : nullptr, false);
     setShown(boosterButton ? &boosterButton->gameObject() : nullptr, false);
+    if (const std::optional<int> left = roomSkipsLeft ? roomSkipsLeft() : std::nullopt) {
+        if (amountText) {
+            amountText->text = std::to_string(std::max(*left, 0));
+        }
+        setShown(boosterButton ? &boosterButton->gameObject() : nullptr, *left > 0);
+        if (*left <= 0) {
+            gameObject().setActive(false);
+        }
+        update();
+        return;
+    }
     const PersistableState* state = record();
     const int boosters = state ? state->skipBoostersAmount : 0;
     if (boosters <= 0) {
@@ -86,6 +98,14 @@ void SkipGateButton::update() {
 }
 
 void SkipGateButton::skipBoosterButtonClicked() {
+    if (const std::optional<int> left = roomSkipsLeft ? roomSkipsLeft() : std::nullopt) {
+        // The server's skip: the player's own boosters stay where they are.
+        if (*left > 0 && skipAction) {
+            skipAction();
+        }
+        gameObject().setActive(false);
+        return;
+    }
     PersistableState* state = record();
     // A second press landing before the offer hides must not spend a booster the player lacks.
     if (state == nullptr || state->skipBoostersAmount <= 0) {

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -34,6 +35,10 @@ public:
     // A press asks for the video: the game flow pauses the opponents until its outcome. Connected by
     // the scene builder.
     std::function<void()> onVideoRequested;
+    // In a race whose skips a rooms server gives (one a race, whatever the player owns): the skips
+    // left there; none outside such a race. The offer then shows that count on the booster button,
+    // spends nothing of the record and plays no video, and hides once none is left.
+    std::function<std::optional<int>()> roomSkipsLeft;
 
     // Binds the video button to `initPlacementName` with `skipAction` on success and
     // `failedSkipAction` on failure, and the booster button to spending a booster.

@@ -3,9 +3,11 @@
 // the race scene with the keyboard, as a person does.
 #include "engine/core/GameObject.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiAutomation.h"
 #include "src/app/FriendsPlay.h"
 #include "src/app/RemoteRaceBot.h"
 #include "src/game/GameController.h"
@@ -303,6 +305,42 @@ TEST_F(FriendsGame, ALineLostMidRaceIsTakenBackAndThePlayerStandsAtItsWallAgain)
     answer(rightAnswerFor(*standing));
     EXPECT_TRUE(driver().runUntil([this, standing] { return playerWall() != standing; }, 5))
         << "the server took the answer of the rejoined player";
+}
+
+TEST_F(FriendsGame, TheSkipOfARoomsRaceIsTheServersOneSkipAndSpendsNoBoosterOfTheRecord) {
+    boot();
+    PersistableStateController::Instance()->PersistableState().skipBoostersAmount = 3;
+    std::unique_ptr<RoomSession> other =
+        RoomSession::host(0, "Ada", 0, FriendsPlay::options().hostServices(), FriendsPlay::options().session);
+    driver().addFrameObserver([&other] { other->tick(1.0f / 60); });
+    ASSERT_TRUE(driver().runUntil([&other] { return other->stage() == RoomSession::Stage::Lobby; }, 10));
+    FriendsPlay::instance->join("127.0.0.1:" + std::to_string(other->port()), other->roomCode());
+    ASSERT_TRUE(driver().runUntil([&other] { return people(*other) == 2; }, 10));
+    other->startRace();
+    ASSERT_TRUE(driver().runUntil([] { return FriendsPlay::instance->racing(); }, 10));
+
+    ASSERT_TRUE(runToNextWall(60));
+    PlatformWall* first = playerWall();
+    ASSERT_TRUE(driver().runUntil([] { return GameDriver::isClickable("BoosterButton"); }, 10));
+    EXPECT_EQ(engine::UiAutomation::findButton("BoosterButton")
+                  ->transform()
+                  .parent()
+                  ->find("AmountBadge/AmountText")
+                  ->gameObject()
+                  .getComponent<engine::Text>()
+                  ->text,
+              "1")
+        << "the offer counts the room's skips, not the record's boosters";
+    driver().clickButton("BoosterButton");
+    ASSERT_TRUE(driver().runUntil([this, first] { return playerWall() != first; }, 5))
+        << "the server opened it";
+    EXPECT_EQ(PersistableStateController::Instance()->PersistableState().skipBoostersAmount, 3);
+
+    ASSERT_TRUE(runToNextWall(60));
+    driver().runFor(2);
+    EXPECT_FALSE(GameDriver::isClickable("BoosterButton"))
+        << "one skip a race: none is offered at the next wall";
+    EXPECT_FALSE(GameDriver::isClickable("VideoButton"));
 }
 
 } // namespace

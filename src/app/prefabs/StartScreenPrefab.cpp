@@ -262,7 +262,7 @@ StartScreenPrefab::Parts StartScreenPrefab::build() {
     notification.raycastTarget = false;
     screen.startNotification = &notification.gameObject();
 
-    engine::Button& friends = UiRootPrefab::button("PlayWithFriendsButton", root, {0.5f, 0.205f}, {560, 110},
+    engine::Button& friends = UiRootPrefab::button("PlayWithFriendsButton", root, {0.5f, 0.195f}, {560, 110},
                                                    "Play with friends", ARROW, 56);
 
     screen.leagueUnlockBox = &buildUnlockBox(root);

@@ -157,13 +157,14 @@ protected:
                                      "--players", std::to_string(players), "--walls", "2", "--loopback",
                                      "--seed", "5", "--data-dir", (folder / "server").string()},
             folder / "server.log");
-        ASSERT_TRUE(waitForLine(folder / "server.log", "is open")) << readAll(folder / "server.log");
+        // A sanitizer build copies the word database slowly.
+        ASSERT_TRUE(waitForLine(folder / "server.log", "is open", 600)) << readAll(folder / "server.log");
         bot = std::make_unique<Background>(
             std::vector<std::string>{LANES_GAME_BINARY, "--headless", "--autoplay", "--join",
                                      fmt::format("127.0.0.1:{0}", port), "--room", room, "--name", "Bo",
                                      "--seed", "3", "--frames", "3600"},
             folder / "bot.log");
-        ASSERT_TRUE(waitForLine(folder / "bot.log", "(ready)")) << readAll(folder / "bot.log");
+        ASSERT_TRUE(waitForLine(folder / "bot.log", "(ready)", 600)) << readAll(folder / "bot.log");
     }
 
     // The game in a 540 × 960 window running `console` once it is up, with screenshots at the
@@ -204,7 +205,7 @@ constexpr int FIRST_ROW_Y = 361;
 constexpr int ROW_STEP_Y = 56;
 
 TEST_F(FriendsWindow, TheLobbyShowsBothMembersWithTheirSkinSwatchesTheRoomAndTheReadyButton) {
-    openRoomWithABot("SHOTS", 3);
+    ASSERT_NO_FATAL_FAILURE(openRoomWithABot("SHOTS", 3));
     const std::vector<Picture> shots =
         play("room-join 127.0.0.1:" + std::to_string(port) + " SHOTS", {3.0f}, 300);
     ASSERT_EQ(shots.size(), 1u);
@@ -245,7 +246,7 @@ bool showsTheField(const Picture& picture) {
 }
 
 TEST_F(FriendsWindow, ARaceWithARemotePlayerShowsTheTrackOfEveryLaneAndTheRacersOnIt) {
-    openRoomWithABot("RACE", 2);
+    ASSERT_NO_FATAL_FAILURE(openRoomWithABot("RACE", 2));
     // Two moments of the run to the first wall: a slow machine may be at the wall by the second.
     const std::vector<Picture> shots =
         play("room-join 127.0.0.1:" + std::to_string(port) + " RACE; room-ready", {1.8f, 2.4f}, 240);
