@@ -30,6 +30,7 @@
 
 #include <climits>
 #include <fmt/format.h>
+#include <ostream>
 
 namespace lanes::testing {
 namespace {
@@ -561,6 +562,12 @@ struct JumpCase {
     const char* command;
     Moment moment;
 };
+
+// The case's name in the test list, and so in ctest: its command and its moment.
+void PrintTo(const JumpCase& jump, std::ostream* out) {
+    constexpr const char* MOMENTS[] = {"StartSequence", "Banner", "Countdown", "BonusStage", "Results"};
+    *out << jump.command << "_during_" << MOMENTS[static_cast<int>(jump.moment)];
+}
 
 // A jump in the middle of something else (a countdown, the bonus stage, the results) builds its race
 // afresh: the routines of what it interrupted do not start a second race or touch the cleared level.

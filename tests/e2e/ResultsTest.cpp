@@ -20,6 +20,7 @@
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <ostream>
 
 namespace lanes::testing {
 namespace {
@@ -281,6 +282,11 @@ struct ScheduleCase {
     bool afterFirst;
     bool afterSecond;
 };
+
+// The case's name in the test list, and so in ctest: its two remote parameters.
+void PrintTo(const ScheduleCase& schedule, std::ostream* out) {
+    *out << "bias" << schedule.startBias << "_interval" << schedule.interval;
+}
 
 class OfferScheduleTest : public ResultsTest, public ::testing::WithParamInterface<ScheduleCase> {};
 
