@@ -15,9 +15,17 @@ void attribute(GLuint index, GLint size, std::size_t offset) {
                           reinterpret_cast<const void*>(offset));
 }
 
+// Bits of the quad program's features, in the order of its switches.
+constexpr unsigned COLOR_TEXTURE = 1;
+constexpr unsigned COVERAGE = 2;
+constexpr unsigned SHAPE = 4;
+constexpr unsigned FILL = 8;
+
 } // namespace
 
-QuadBatch::QuadBatch() : shader("quad", ShaderSources::QUAD_VERTEX, ShaderSources::QUAD_FRAGMENT) {
+QuadBatch::QuadBatch()
+    : shaders("quad", ShaderSources::QUAD_VERTEX, ShaderSources::QUAD_FRAGMENT,
+              {"COLOR_TEXTURE", "COVERAGE", "SHAPE", "FILL"}) {
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
     glBindVertexArray(vertexArray);
@@ -54,6 +62,9 @@ void QuadBatch::add(const std::array<QuadVertex, 4>& corners, const GlTexture* t
         slot = texture;
     }
     currentBlend = blend;
+    features |= texture == nullptr ? 0u : coverage ? COVERAGE : COLOR_TEXTURE;
+    features |= corners[0].shape.x != 0 ? SHAPE : 0u;
+    features |= corners[0].fill.x < 1 ? FILL : 0u;
     const float mode = texture == nullptr ? 0.0f : coverage ? 2.0f : 1.0f;
     for (std::size_t i : {0, 1, 2, 0, 2, 3}) {
         vertices.push_back(corners[i]);
@@ -65,6 +76,7 @@ void QuadBatch::flush() {
     if (vertices.empty()) {
         return;
     }
+    GlShader& shader = shaders.get(features);
     shader.use();
     shader.set("uViewProjection", projection);
     if (currentColorTexture != nullptr) {
@@ -92,6 +104,7 @@ void QuadBatch::flush() {
     glBindVertexArray(0);
     ++calls;
     vertices.clear();
+    features = 0;
     currentColorTexture = nullptr;
     currentCoverageTexture = nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
-#include "engine/sdl/GlShader.h"
+#include "engine/sdl/ShaderVariants.h"
 
 #include <array>
 #include <vector>
@@ -32,7 +32,8 @@ enum class QuadBlend { Alpha, Additive };
 // Collects flat textured quads (interface graphics, glyphs, particles, sprites) and draws them in
 // as few calls as their textures and blending allow, in the order they were added. A colour texture
 // and a glyph atlas are bound side by side, so plain rectangles, pictures and text mix in one call
-// until one of the two textures changes. Needs a current GL context for its whole life.
+// until one of the two textures changes; each call is shaded by a program with only the features
+// (textures, outlined shapes, partial fills) its quads use. Needs a current GL context for its whole life.
 class QuadBatch {
 public:
     QuadBatch();
@@ -51,7 +52,9 @@ public:
     void resetDrawCalls() { calls = 0; }
 
 private:
-    GlShader shader;
+    ShaderVariants shaders;
+    // The features of the quads waiting to be drawn, as ShaderVariants bits.
+    unsigned features = 0;
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;
     std::vector<QuadVertex> vertices;

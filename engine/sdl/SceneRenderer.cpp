@@ -37,6 +37,11 @@ constexpr Color DEFAULT_GROUND_COLOR{0.37f, 0.35f, 0.34f, 1};
 const Vec3 DEFAULT_LIGHT_TOWARDS = glm::normalize(Vec3(-0.3f, 0.85f, -0.45f));
 constexpr Color DEFAULT_LIGHT_COLOR{0.85f, 0.85f, 0.85f, 1};
 
+// Bits of the mesh program's features, in the order of its switches.
+constexpr unsigned LIT = 1;
+constexpr unsigned TEXTURED = 2;
+constexpr unsigned SPLIT = 4;
+
 // How strongly the sky's colours light surfaces the sun does not reach.
 constexpr float SKY_AMBIENT = 0.35f;
 
@@ -126,7 +131,8 @@ bool inView(const Mat4& viewProjection, const Mat4& model, PrimitiveMesh mesh) {
 
 SceneRenderer::SceneRenderer(QuadBatch& batch, UiRenderer& ui, TextureLibrary& textures)
     : quads(batch), uiRenderer(ui), library(textures),
-      meshShader("mesh", ShaderSources::MESH_VERTEX, ShaderSources::MESH_FRAGMENT),
+      meshShaders("mesh", ShaderSources::MESH_VERTEX, ShaderSources::MESH_FRAGMENT,
+                  {"LIT", "TEXTURED", "SPLIT"}),
       skyShader("sky", ShaderSources::SKY_VERTEX, ShaderSources::SKY_FRAGMENT) {
     glGenVertexArrays(1, &emptyVertexArray);
 }
@@ -222,38 +228,52 @@ int SceneRenderer::segmentsFor(const MeshItem& item) const {
                      : PrimitiveMeshes::ROUND_SEGMENTS;
 }
 
-void SceneRenderer::clear(const Camera& camera, const Mat4& viewProjection) {
+bool SceneRenderer::clear(const Camera& camera) {
     switch (camera.clearFlags) {
     case CameraClearFlags::Skybox: {
         std::shared_ptr<Material> sky = RenderSettings::skybox();
         if (!sky || sky->shader != ShaderKind::Skybox) {
             clearTo(sky ? sky->color() : camera.backgroundColor, GL_DEPTH_BUFFER_BIT);
-            return;
+            return false;
         }
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        skyShader.use();
-        skyShader.set("uInverseViewProjection", glm::inverse(viewProjection));
-        skyShader.set("uSkyTint", sky->hasColor("_SkyTint") ? sky->getColor("_SkyTint") : DEFAULT_SKY_TINT);
-        skyShader.set("uGroundColor",
-                      sky->hasColor("_GroundColor") ? sky->getColor("_GroundColor") : DEFAULT_GROUND_COLOR);
-        skyShader.set("uExposure", sky->hasFloat("_Exposure") ? sky->getFloat("_Exposure") : 1.0f);
-        glBindVertexArray(emptyVertexArray);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
-        return;
+        // The sky comes after the solid shapes, only where they left the view empty.
+        clearTo(sky->hasColor("_SkyTint") ? sky->getColor("_SkyTint") : DEFAULT_SKY_TINT,
+                GL_DEPTH_BUFFER_BIT);
+        return true;
     }
     case CameraClearFlags::SolidColor:
         clearTo(camera.backgroundColor, GL_DEPTH_BUFFER_BIT);
-        return;
+        return false;
     case CameraClearFlags::DepthOnly:
         glClear(GL_DEPTH_BUFFER_BIT);
-        return;
+        return false;
     case CameraClearFlags::Nothing:
+        return false;
+    }
+    return false;
+}
+
+void SceneRenderer::drawSky(const Mat4& viewProjection) {
+    std::shared_ptr<Material> sky = RenderSettings::skybox();
+    if (!sky) {
         return;
     }
+    // Drawn at the far plane behind everything solid: the depth test leaves only the pixels no shape
+    // covers, instead of shading the whole view and then covering most of it.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    skyShader.use();
+    skyShader.set("uInverseViewProjection", glm::inverse(viewProjection));
+    skyShader.set("uSkyTint", sky->hasColor("_SkyTint") ? sky->getColor("_SkyTint") : DEFAULT_SKY_TINT);
+    skyShader.set("uGroundColor",
+                  sky->hasColor("_GroundColor") ? sky->getColor("_GroundColor") : DEFAULT_GROUND_COLOR);
+    skyShader.set("uExposure", sky->hasFloat("_Exposure") ? sky->getFloat("_Exposure") : 1.0f);
+    glBindVertexArray(emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
 }
 
 void SceneRenderer::setUpAmbient() {
@@ -275,8 +295,8 @@ void SceneRenderer::setUpAmbient() {
 
 void SceneRenderer::setUpLights() {
     setUpAmbient();
-    std::array<Vec4, ShaderSources::MAX_LIGHTS> vectors{};
-    std::array<Vec4, ShaderSources::MAX_LIGHTS> colors{};
+    lightVectors = {};
+    lightColors = {};
     int count = 0;
     for (const Light* light : lights) {
         if (count == ShaderSources::MAX_LIGHTS) {
@@ -284,32 +304,32 @@ void SceneRenderer::setUpLights() {
         }
         const Color tint = light->color;
         const Vec3 rgb = Vec3(tint.r, tint.g, tint.b) * light->intensity;
+        const auto slot = static_cast<std::size_t>(count);
         if (light->type == LightType::Directional) {
-            vectors[count] = Vec4(-light->transform().forward(), 0);
+            lightVectors[slot] = Vec4(-light->transform().forward(), 0);
         } else {
             // Spot lights light as point lights: close enough for a few lamps.
-            vectors[count] = Vec4(light->transform().position(), 1);
+            lightVectors[slot] = Vec4(light->transform().position(), 1);
         }
-        colors[count] = Vec4(rgb, light->range);
+        lightColors[slot] = Vec4(rgb, light->range);
         ++count;
     }
     if (count == 0) {
-        vectors[0] = Vec4(DEFAULT_LIGHT_TOWARDS, 0);
-        colors[0] = Vec4(DEFAULT_LIGHT_COLOR.r, DEFAULT_LIGHT_COLOR.g, DEFAULT_LIGHT_COLOR.b, 0);
+        lightVectors[0] = Vec4(DEFAULT_LIGHT_TOWARDS, 0);
+        lightColors[0] = Vec4(DEFAULT_LIGHT_COLOR.r, DEFAULT_LIGHT_COLOR.g, DEFAULT_LIGHT_COLOR.b, 0);
         count = 1;
     }
-    meshShader.use();
-    meshShader.set("uAmbientSky", ambientFromAbove);
-    meshShader.set("uAmbientGround", ambientFromBelow);
-    meshShader.set("uLightCount", count);
-    meshShader.set("uLightVector", vectors.data(), ShaderSources::MAX_LIGHTS);
-    meshShader.set("uLightColor", colors.data(), ShaderSources::MAX_LIGHTS);
+    lightCount = count;
 }
 
 SceneRenderer::MeshBatch SceneRenderer::batchOf(const MeshItem& item) {
     const Material& material = *item.material;
-    return {item.renderer->mesh, segmentsFor(item), material.shader == ShaderKind::Standard,
-            library.find(material.mainTexture), glm::determinant(glm::mat3(item.model)) < 0};
+    return {item.renderer->mesh,
+            segmentsFor(item),
+            material.shader == ShaderKind::Standard,
+            library.find(material.mainTexture),
+            material.shader == ShaderKind::SplitColor,
+            glm::determinant(glm::mat3(item.model)) < 0};
 }
 
 MeshInstance SceneRenderer::instanceOf(const MeshItem& item) {
@@ -331,15 +351,24 @@ void SceneRenderer::drawMeshes(const MeshBatch& batch, const std::vector<MeshIns
     if (mesh == nullptr || instances.empty()) {
         return;
     }
-    meshShader.use();
-    meshShader.set("uViewProjection", viewProjection);
-    meshShader.set("uLit", batch.lit ? 1 : 0);
-    meshShader.set("uTextured", batch.texture != nullptr ? 1 : 0);
+    GlShader& shader = meshShaders.get((batch.lit ? LIT : 0u) | (batch.texture != nullptr ? TEXTURED : 0u) |
+                                       (batch.split ? SPLIT : 0u));
+    shader.use();
+    shader.set("uViewProjection", viewProjection);
+    if (batch.lit) {
+        shader.set("uAmbientSky", ambientFromAbove);
+        shader.set("uAmbientGround", ambientFromBelow);
+        shader.set("uLightCount", lightCount);
+        shader.set("uLightVector", lightVectors.data(), ShaderSources::MAX_LIGHTS);
+        shader.set("uLightColor", lightColors.data(), ShaderSources::MAX_LIGHTS);
+    }
     if (batch.texture != nullptr) {
         batch.texture->bind(0);
-        meshShader.set("uTexture", 0);
+        shader.set("uTexture", 0);
     }
-    meshShader.set("uHeightRange", PrimitiveMeshes::heightRange(batch.mesh));
+    if (batch.split) {
+        shader.set("uHeightRange", PrimitiveMeshes::heightRange(batch.mesh));
+    }
     if (blending == Blending::None) {
         glDisable(GL_BLEND);
     } else {
@@ -429,7 +458,7 @@ void SceneRenderer::drawCamera(const Camera& camera, Vec4 viewport,
     pixelsAtUnitDistance = camera.orthographic
                                ? viewport.w / (2 * std::max(camera.orthographicSize, 1e-4f))
                                : viewport.w / (2 * std::tan(glm::radians(camera.fieldOfView) / 2));
-    clear(camera, viewProjection);
+    const bool skyPending = clear(camera);
     setUpLights();
 
     glEnable(GL_DEPTH_TEST);
@@ -472,6 +501,9 @@ void SceneRenderer::drawCamera(const Camera& camera, Vec4 viewport,
             return (view * a.model[3]).z > (view * b.model[3]).z;
         });
         drawMeshes(batch, instances, viewProjection, Blending::None);
+    }
+    if (skyPending) {
+        drawSky(viewProjection);
     }
     for (const SpriteRenderer* sprite : sprites) {
         if (seenBy(camera, *sprite)) {
@@ -540,7 +572,6 @@ void SceneRenderer::drawCamera(const Camera& camera, Vec4 viewport,
         }
     }
     quads.flush();
-
     for (const Canvas* canvas : cameraCanvases) {
         uiRenderer.drawCanvas(*canvas, viewProjection, viewport.w);
     }

@@ -4,7 +4,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/sdl/GlMesh.h"
 #include "engine/sdl/GlShader.h"
+#include "engine/sdl/ShaderSources.h"
+#include "engine/sdl/ShaderVariants.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -23,10 +26,10 @@ class TextMesh;
 class TextureLibrary;
 class UiRenderer;
 
-// Draws what the loaded scenes hold as a camera sees it: the sky or clear colour, opaque meshes
-// lit by the scene's lights (lambert, with the sky's light or the ambient light in the shade), then
-// see-through meshes, sprites, particles and 3D texts from the farthest to the nearest, then the canvases
-// drawn through that camera. Needs a current GL context for its whole life.
+// Draws what the loaded scenes hold as a camera sees it: opaque meshes lit by the scene's lights
+// (lambert, with the sky's light or the ambient light in the shade) on the clear colour, the sky
+// where they left the view empty, then see-through meshes, sprites, particles and 3D texts from the farthest
+// to the nearest, then the canvases drawn through that camera. Needs a current GL context for its whole life.
 class SceneRenderer {
 public:
     SceneRenderer(QuadBatch& batch, UiRenderer& ui, TextureLibrary& textures);
@@ -70,12 +73,15 @@ private:
         int segments;
         bool lit;
         const GlTexture* texture;
+        bool split;
         bool mirrored;
         auto operator<=>(const MeshBatch&) const = default;
     };
     enum class Blending { None, Alpha, Additive };
 
-    void clear(const Camera& camera, const Mat4& viewProjection);
+    // Clears the view as the camera asks; true when the sky is still to be drawn behind the shapes.
+    bool clear(const Camera& camera);
+    void drawSky(const Mat4& viewProjection);
     void setUpAmbient();
     void setUpLights();
     MeshBatch batchOf(const MeshItem& item);
@@ -93,7 +99,7 @@ private:
     QuadBatch& quads;
     UiRenderer& uiRenderer;
     TextureLibrary& library;
-    GlShader meshShader;
+    ShaderVariants meshShaders;
     GlShader skyShader;
     unsigned emptyVertexArray = 0;
     std::map<std::pair<PrimitiveMesh, int>, std::unique_ptr<GlMesh>> meshes;
@@ -103,6 +109,10 @@ private:
     bool cameraOrthographic = false;
     Vec3 ambientFromAbove{0, 0, 0};
     Vec3 ambientFromBelow{0, 0, 0};
+    // The frame's lights as the lit mesh programs take them.
+    std::array<Vec4, ShaderSources::MAX_LIGHTS> lightVectors{};
+    std::array<Vec4, ShaderSources::MAX_LIGHTS> lightColors{};
+    int lightCount = 0;
 
     std::vector<const MeshRenderer*> meshRenderers;
     std::vector<const SpriteRenderer*> sprites;

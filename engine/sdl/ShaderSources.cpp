@@ -21,7 +21,6 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iUvTransform;
 layout(location = 12) in vec2 iSplit;
 uniform mat4 uViewProjection;
-uniform int uLit;
 // Ambient light from above and from below, blended by which way the surface faces.
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
@@ -30,11 +29,17 @@ uniform int uLightCount;
 uniform vec4 uLightVector[4];
 // rgb: colour times intensity; w: range of a point light.
 uniform vec4 uLightColor[4];
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
+#ifdef SPLIT
 out float vLocalY;
-out vec3 vLight;
-flat out vec4 vColor;
 flat out vec2 vSplit;
+#endif
+#ifdef LIT
+out vec3 vLight;
+#endif
+flat out vec4 vColor;
 
 vec3 lightAt(vec3 world, vec3 normal) {
     vec3 light = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
@@ -58,40 +63,56 @@ vec3 lightAt(vec3 world, vec3 normal) {
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
+#ifdef TEXTURED
     vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+#endif
+#ifdef SPLIT
     vLocalY = aPosition.y;
-    vColor = iColor;
     vSplit = iSplit;
-    vLight = uLit == 1 ? lightAt(world.xyz, normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal)) : vec3(1.0);
+#endif
+#ifdef LIT
+    vLight = lightAt(world.xyz, normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal));
+#endif
+    vColor = iColor;
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const ShaderSources::MESH_FRAGMENT = R"(#version 330 core
+#ifdef TEXTURED
 in vec2 vUv;
-in float vLocalY;
-in vec3 vLight;
-flat in vec4 vColor;
-flat in vec2 vSplit;
-uniform int uTextured;
 uniform sampler2D uTexture;
+#endif
+#ifdef SPLIT
+in float vLocalY;
+flat in vec2 vSplit;
 uniform vec2 uHeightRange;
+#endif
+#ifdef LIT
+in vec3 vLight;
+#endif
+flat in vec4 vColor;
 out vec4 outColor;
 void main() {
     vec4 color = vColor;
-    if (uTextured == 1) {
-        color *= texture(uTexture, vUv);
+#ifdef TEXTURED
+    color *= texture(uTexture, vUv);
+#endif
+#ifdef SPLIT
+    float height = (vLocalY - uHeightRange.x) / max(uHeightRange.y - uHeightRange.x, 1e-5);
+    if (height > vSplit.x) {
+        color.rgb = vec3(dot(color.rgb, vec3(0.299, 0.587, 0.114)));
     }
-    if (vSplit.y > 0.5) {
-        float height = (vLocalY - uHeightRange.x) / max(uHeightRange.y - uHeightRange.x, 1e-5);
-        if (height > vSplit.x) {
-            color.rgb = vec3(dot(color.rgb, vec3(0.299, 0.587, 0.114)));
-        }
-    }
-    outColor = vec4(color.rgb * vLight, color.a);
+#endif
+#ifdef LIT
+    color.rgb *= vLight;
+#endif
+    outColor = color;
 }
 )";
 
+// COLOR_TEXTURE, COVERAGE, SHAPE and FILL switch on the colour texture, the glyph coverage, the
+// outlined shapes and the partial fills: a batch of glyphs alone shades only its glyphs.
 const char* const ShaderSources::QUAD_VERTEX = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -101,37 +122,58 @@ layout(location = 4) in vec4 aShape;
 layout(location = 5) in vec4 aFill;
 layout(location = 6) in float aTextureMode;
 uniform mat4 uViewProjection;
+#if defined(COLOR_TEXTURE) || defined(COVERAGE)
 out vec2 vUv;
-out vec2 vLocal;
-out vec4 vColor;
-out vec4 vShape;
-out vec4 vFill;
 flat out int vTextureMode;
+#endif
+#if defined(SHAPE) || defined(FILL)
+out vec2 vLocal;
+flat out vec4 vShape;
+#endif
+#ifdef FILL
+flat out vec4 vFill;
+#endif
+out vec4 vColor;
 void main() {
+#if defined(COLOR_TEXTURE) || defined(COVERAGE)
     vTextureMode = int(aTextureMode + 0.5);
     vUv = aUv;
+#endif
+#if defined(SHAPE) || defined(FILL)
     vLocal = aLocal;
-    vColor = aColor;
     vShape = aShape;
+#endif
+#ifdef FILL
     vFill = aFill;
+#endif
+    vColor = aColor;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 const char* const ShaderSources::QUAD_FRAGMENT = R"(#version 330 core
+#if defined(COLOR_TEXTURE) || defined(COVERAGE)
 in vec2 vUv;
-in vec2 vLocal;
-in vec4 vColor;
-in vec4 vShape;
-in vec4 vFill;
 // 0: no texture, 1: the colour texture, 2: the coverage texture (glyphs) read as alpha.
 flat in int vTextureMode;
+#endif
+#ifdef COLOR_TEXTURE
 uniform sampler2D uTexture;
+#endif
+#ifdef COVERAGE
 uniform sampler2D uCoverage;
+#endif
+#if defined(SHAPE) || defined(FILL)
+in vec2 vLocal;
+flat in vec4 vShape;
+#endif
+#ifdef FILL
+flat in vec4 vFill;
+#endif
+in vec4 vColor;
 out vec4 outColor;
 
-const float PI = 3.14159265;
-
+#ifdef SHAPE
 // Signed distance to the outline in the quad's own units, negative inside.
 float outlineDistance() {
     int kind = int(vShape.x + 0.5);
@@ -173,6 +215,10 @@ float outlineCoverage() {
     float pixel = max(fwidth(distance), 1e-4);
     return clamp(0.5 - distance / pixel, 0.0, 1.0);
 }
+#endif
+
+#ifdef FILL
+const float PI = 3.14159265;
 
 float fillCoverage() {
     float amount = vFill.x;
@@ -200,15 +246,26 @@ float fillCoverage() {
     angle = mod(angle, 2.0 * PI);
     return angle <= amount * 2.0 * PI ? 1.0 : 0.0;
 }
+#endif
 
 void main() {
     vec4 color = vColor;
+#ifdef COLOR_TEXTURE
     if (vTextureMode == 1) {
         color *= texture(uTexture, vUv);
-    } else if (vTextureMode == 2) {
+    }
+#endif
+#ifdef COVERAGE
+    if (vTextureMode == 2) {
         color.a *= texture(uCoverage, vUv).r;
     }
-    color.a *= outlineCoverage() * fillCoverage();
+#endif
+#ifdef SHAPE
+    color.a *= outlineCoverage();
+#endif
+#ifdef FILL
+    color.a *= fillCoverage();
+#endif
     if (color.a <= 0.002) {
         discard;
     }
@@ -225,7 +282,8 @@ void main() {
     vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
     vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
     vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(corner, 0.9999, 1.0);
+    // On the far plane: behind every shape, drawn where the depth test finds nothing nearer.
+    gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 

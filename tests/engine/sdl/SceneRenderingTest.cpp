@@ -193,3 +193,48 @@ TEST_F(SceneRenderingTest, AShapeWhoseCentreIsOutOfViewStillShowsThePartInView) 
     EXPECT_TRUE(near(picture.at(Screen::width() - 3, Screen::height() / 2), RED));
     EXPECT_TRUE(near(picture.at(5, Screen::height() / 2), BACKGROUND));
 }
+
+TEST_F(SceneRenderingTest, TheSkyShowsOnlyWhereNoShapeCoversIt) {
+    Camera& camera = makeCamera();
+    camera.clearFlags = CameraClearFlags::Skybox;
+    auto sky = Material::create("Sky", ShaderKind::Skybox);
+    sky->setColor("_SkyTint", {0.3f, 0.6f, 1, 1});
+    sky->setColor("_GroundColor", {0.3f, 0.6f, 1, 1});
+    RenderSettings::setSkybox(sky);
+    makeMesh(PrimitiveMesh::Cube, {0, 0, 0}, Material::create("Red", ShaderKind::Unlit, RED));
+
+    const Picture picture = capture();
+    EXPECT_TRUE(near(picture.at(middle()), RED));
+    EXPECT_TRUE(near(picture.at(5, 5), {0.3f, 0.6f, 1, 1}, 0.05f));
+}
+
+// Each material draws through a program made for what it uses; each must still look as it should.
+TEST_F(SceneRenderingTest, TexturedAndSplitColourMaterialsShowTheirPictureAndTheirGreyTop) {
+    makeCamera();
+    auto checker = Material::create("Checker", ShaderKind::Unlit, RED);
+    checker->mainTexture = "checker";
+    checker->mainTextureScale = {4, 4};
+    makeMesh(PrimitiveMesh::Cube, {-0.7f, 0, 0}, checker).transform().setLocalScale(Vec3(0.6f));
+    auto split = Material::create("Split", ShaderKind::SplitColor, RED);
+    split->setFloat("_SplitColorY", 0.5f);
+    makeMesh(PrimitiveMesh::Cube, {0.7f, 0, 0}, split).transform().setLocalScale(Vec3(0.6f));
+
+    const Picture picture = capture();
+    const Vec2 left = middle() - Vec2(static_cast<float>(picture.width) / 7.0f, 0);
+    int light = 0;
+    int dark = 0;
+    for (int dy = -30; dy <= 30; dy += 3) {
+        for (int dx = -30; dx <= 30; dx += 3) {
+            const Color seen = picture.at(left + Vec2(static_cast<float>(dx), static_cast<float>(dy)));
+            light += seen.r > 0.7f && seen.g < 0.2f ? 1 : 0;
+            dark += seen.r < 0.2f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(light, 20) << "no red squares of the checker";
+    EXPECT_GT(dark, 20) << "no dark squares of the checker";
+
+    const Vec2 right = middle() + Vec2(static_cast<float>(picture.width) / 7.0f, 0);
+    EXPECT_TRUE(near(picture.at(right - Vec2(0, 25)), RED)) << "the lower half keeps its colour";
+    EXPECT_TRUE(near(picture.at(right + Vec2(0, 25)), {0.299f, 0.299f, 0.299f, 1}))
+        << "the upper half is grey";
+}
