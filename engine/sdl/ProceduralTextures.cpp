@@ -83,7 +83,25 @@ std::optional<TextureImage> ProceduralTextures::generate(std::string_view name) 
     if (name == "slime") {
         return blotches(23);
     }
+    if (name == SOFT_SHADOW) {
+        return softDisc();
+    }
     return std::nullopt;
+}
+
+TextureImage ProceduralTextures::softDisc() {
+    TextureImage image = blank();
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
+            const float dx = coordinate(x) * 2 - 1;
+            const float dy = coordinate(y) * 2 - 1;
+            const float fade = std::clamp(1 - (dx * dx + dy * dy), 0.0f, 1.0f);
+            const auto i = static_cast<std::size_t>((y * SIZE + x) * 4);
+            image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = 255;
+            image.rgba[i + 3] = static_cast<std::uint8_t>(std::lround(fade * 255));
+        }
+    }
+    return image;
 }
 
 TextureImage ProceduralTextures::checker(int squares) {

@@ -20,6 +20,8 @@ struct TextureImage {
 class ProceduralTextures {
 public:
     static constexpr int SIZE = 128;
+    // The name of the soft round shadow blob (white, its opacity falling from the middle to the rim).
+    static constexpr const char* SOFT_SHADOW = "soft shadow";
 
     // The picture of that name, or nothing for a name no picture is drawn for.
     static std::optional<TextureImage> generate(std::string_view name);
@@ -31,6 +33,8 @@ public:
     static TextureImage cells(std::uint32_t seed);
     // Smooth blotches of value noise.
     static TextureImage blotches(std::uint32_t seed);
+    // A white disc, opaque in the middle and fading to clear at the rim and beyond.
+    static TextureImage softDisc();
 };
 
 } // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/sdl/GlTexture.h"
+#include "engine/sdl/ProceduralTextures.h"
 #include "engine/sdl/QuadBatch.h"
 #include "engine/sdl/ShaderSources.h"
 #include "engine/sdl/SpriteLibrary.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -41,6 +43,9 @@ constexpr Color DEFAULT_LIGHT_COLOR{0.85f, 0.85f, 0.85f, 1};
 constexpr unsigned LIT = 1;
 constexpr unsigned TEXTURED = 2;
 constexpr unsigned SPLIT = 4;
+
+// How dark a blob shadow is at its middle, for an object standing on its surface.
+constexpr float SHADOW_DARKNESS = 0.45f;
 
 // How strongly the sky's colours light surfaces the sun does not reach.
 constexpr float SKY_AMBIENT = 0.35f;
@@ -126,6 +131,38 @@ bool inView(const Mat4& viewProjection, const Mat4& model, PrimitiveMesh mesh) {
     }
     return true;
 }
+
+// The shape's box in its own units.
+WorldBox localBounds(PrimitiveMesh mesh) {
+    switch (mesh) {
+    case PrimitiveMesh::Plane:
+        return {{-5, 0, -5}, {5, 0, 5}};
+    case PrimitiveMesh::Cylinder:
+    case PrimitiveMesh::Capsule:
+        return {{-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}};
+    case PrimitiveMesh::Quad:
+        return {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}};
+    default:
+        return {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
+    }
+}
+
+WorldBox worldBox(const Mat4& model, PrimitiveMesh mesh) {
+    const WorldBox local = localBounds(mesh);
+    WorldBox box{Vec3(std::numeric_limits<float>::max()), Vec3(std::numeric_limits<float>::lowest())};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 point{(corner & 1) != 0 ? local.max.x : local.min.x,
+                         (corner & 2) != 0 ? local.max.y : local.min.y,
+                         (corner & 4) != 0 ? local.max.z : local.min.z};
+        const Vec3 world = Vec3(model * Vec4(point, 1));
+        box.min = glm::min(box.min, world);
+        box.max = glm::max(box.max, world);
+    }
+    return box;
+}
+
+// How many parents up a shape's object may be found: deeper ones belong to the object they are in.
+constexpr int MAX_OBJECT_DEPTH = 16;
 
 } // namespace
 
@@ -274,6 +311,74 @@ void SceneRenderer::drawSky(const Mat4& viewProjection) {
     glBindVertexArray(emptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+}
+
+std::vector<BlobShadows::Caster> SceneRenderer::castersByObject() const {
+    // Every object up a shape's parents gets the shape's box; a shape then belongs to its highest
+    // parent that is still narrow enough for a blob (a character, not the track it runs on).
+    std::map<const Transform*, WorldBox> objects;
+    for (const auto& [renderer, box] : shadowCasters) {
+        int depth = 0;
+        for (const Transform* at = &renderer->transform(); at != nullptr && depth < MAX_OBJECT_DEPTH;
+             at = at->parent(), ++depth) {
+            auto [found, added] = objects.try_emplace(at, box);
+            if (!added) {
+                found->second = {glm::min(found->second.min, box.min), glm::max(found->second.max, box.max)};
+            }
+        }
+    }
+    std::vector<BlobShadows::Caster> casters;
+    for (const auto& [renderer, box] : shadowCasters) {
+        const Transform* owner = &renderer->transform();
+        int depth = 0;
+        for (const Transform* at = owner; at != nullptr && depth < MAX_OBJECT_DEPTH;
+             at = at->parent(), ++depth) {
+            const WorldBox& whole = objects.at(at);
+            if (whole.max.x - whole.min.x > BlobShadows::MAX_OBJECT_WIDTH ||
+                whole.max.z - whole.min.z > BlobShadows::MAX_OBJECT_WIDTH) {
+                break;
+            }
+            owner = at;
+        }
+        casters.push_back({box, owner});
+    }
+    return casters;
+}
+
+void SceneRenderer::drawShadows(const Camera& camera, const Mat4& viewProjection) {
+    if (shadowCasters.empty() || shadowReceivers.empty()) {
+        return;
+    }
+    Vec3 towardsLight{0, 1, 0};
+    for (const Light* light : lights) {
+        if (light->type == LightType::Directional && light->shadows != LightShadows::None) {
+            towardsLight = -light->transform().forward();
+            break;
+        }
+    }
+    const std::vector<BlobShadows::Blob> blobs =
+        BlobShadows::place(castersByObject(), shadowReceivers, camera.transform().position(),
+                           RenderSettings::shadowDistance(), towardsLight);
+    if (blobs.empty()) {
+        return;
+    }
+    const GlTexture* soft = library.find(ProceduralTextures::SOFT_SHADOW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    quads.begin(viewProjection);
+    for (const BlobShadows::Blob& blob : blobs) {
+        const std::array<Vec2, 4> signs{Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)};
+        std::array<QuadVertex, 4> corners;
+        for (std::size_t i = 0; i < signs.size(); ++i) {
+            corners[i].position =
+                blob.center + Vec3(signs[i].x * blob.halfSize.x, 0, signs[i].y * blob.halfSize.y);
+            corners[i].uv = (signs[i] + Vec2(1)) / 2.0f;
+            corners[i].color = Color(0, 0, 0, SHADOW_DARKNESS * blob.strength);
+        }
+        quads.add(corners, soft, QuadBlend::Alpha);
+    }
+    quads.flush();
 }
 
 void SceneRenderer::setUpAmbient() {
@@ -468,6 +573,9 @@ void SceneRenderer::drawCamera(const Camera& camera, Vec4 viewport,
 
     std::vector<Transparent> later;
     std::map<MeshBatch, std::vector<MeshInstance>> opaque;
+    const bool shadowsWanted = RenderSettings::shadowDistance() > 0 && !cameraOrthographic;
+    shadowCasters.clear();
+    shadowReceivers.clear();
     for (const MeshRenderer* renderer : meshRenderers) {
         if (!seenBy(camera, *renderer)) {
             continue;
@@ -494,6 +602,15 @@ void SceneRenderer::drawCamera(const Camera& camera, Vec4 viewport,
                 opaque[batchOf(item)].push_back(instanceOf(item));
             }
         }
+        if (shadowsWanted && !isSeeThrough(*slots.front())) {
+            if (renderer->castShadows) {
+                shadowCasters.emplace_back(renderer, worldBox(model, renderer->mesh));
+            }
+            if (renderer->receiveShadows &&
+                (renderer->mesh == PrimitiveMesh::Cube || renderer->mesh == PrimitiveMesh::Plane)) {
+                shadowReceivers.push_back(worldBox(model, renderer->mesh));
+            }
+        }
     }
     // Nearest first within each batch: hidden pixels then fail the depth test before they are shaded.
     for (auto& [batch, instances] : opaque) {
@@ -504,6 +621,9 @@ void SceneRenderer::drawCamera(const Camera& camera, Vec4 viewport,
     }
     if (skyPending) {
         drawSky(viewProjection);
+    }
+    if (shadowsWanted) {
+        drawShadows(camera, viewProjection);
     }
     for (const SpriteRenderer* sprite : sprites) {
         if (seenBy(camera, *sprite)) {

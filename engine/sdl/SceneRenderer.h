@@ -2,6 +2,7 @@
 
 #include "engine/math/Vec.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/sdl/BlobShadows.h"
 #include "engine/sdl/GlMesh.h"
 #include "engine/sdl/GlShader.h"
 #include "engine/sdl/ShaderSources.h"
@@ -29,7 +30,9 @@ class UiRenderer;
 // Draws what the loaded scenes hold as a camera sees it: opaque meshes lit by the scene's lights
 // (lambert, with the sky's light or the ambient light in the shade) on the clear colour, the sky
 // where they left the view empty, then see-through meshes, sprites, particles and 3D texts from the farthest
-// to the nearest, then the canvases drawn through that camera. Needs a current GL context for its whole life.
+// to the nearest, then the canvases drawn through that camera. Objects that cast shadows within the
+// shadow distance get a soft blob on the surface under them. Needs a current GL context for its
+// whole life.
 class SceneRenderer {
 public:
     SceneRenderer(QuadBatch& batch, UiRenderer& ui, TextureLibrary& textures);
@@ -82,6 +85,9 @@ private:
     // Clears the view as the camera asks; true when the sky is still to be drawn behind the shapes.
     bool clear(const Camera& camera);
     void drawSky(const Mat4& viewProjection);
+    // Soft blobs under the objects within the shadow distance, on the surfaces they stand on.
+    void drawShadows(const Camera& camera, const Mat4& viewProjection);
+    std::vector<BlobShadows::Caster> castersByObject() const;
     void setUpAmbient();
     void setUpLights();
     MeshBatch batchOf(const MeshItem& item);
@@ -113,6 +119,10 @@ private:
     std::array<Vec4, ShaderSources::MAX_LIGHTS> lightVectors{};
     std::array<Vec4, ShaderSources::MAX_LIGHTS> lightColors{};
     int lightCount = 0;
+
+    // Of the camera being drawn: the solid shapes in view that cast and receive shadows.
+    std::vector<std::pair<const MeshRenderer*, WorldBox>> shadowCasters;
+    std::vector<WorldBox> shadowReceivers;
 
     std::vector<const MeshRenderer*> meshRenderers;
     std::vector<const SpriteRenderer*> sprites;

@@ -238,3 +238,22 @@ TEST_F(SceneRenderingTest, TexturedAndSplitColourMaterialsShowTheirPictureAndThe
     EXPECT_TRUE(near(picture.at(right + Vec2(0, 25)), {0.299f, 0.299f, 0.299f, 1}))
         << "the upper half is grey";
 }
+
+TEST_F(SceneRenderingTest, AnObjectOnATileDarkensTheTileRoundItsFootWithinTheShadowDistanceOnly) {
+    Camera& camera = makeCamera({0, 4, -4});
+    camera.transform().setRotation(Rotation::fromEuler({45, 0, 0}));
+    MeshRenderer& tile = makeMesh(PrimitiveMesh::Cube, {0, -0.5f, 0},
+                                  Material::create("Tile", ShaderKind::Unlit, Color::white()));
+    tile.transform().setLocalScale({4, 1, 4});
+    // A box standing on the tile's middle: its blob spreads round its foot.
+    makeMesh(PrimitiveMesh::Cube, {0, 0.5f, 0}, Material::create("Box", ShaderKind::Unlit, RED));
+    // On the tile just in front of the box's foot, inside the blob.
+    const Vec2 besideTheFoot = Vec2(camera.worldToScreenPoint({0, 0, -0.55f}));
+
+    const float inReach = capture().at(besideTheFoot).g;
+    RenderSettings::setShadowDistance(2);
+    const float outOfReach = capture().at(besideTheFoot).g;
+
+    EXPECT_LT(inReach, 0.9f) << "no shadow beside the box's foot";
+    EXPECT_GT(outOfReach, 0.97f) << "a shadow beyond the shadow distance";
+}

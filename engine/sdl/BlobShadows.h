@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/math/Vec.h"
+
+#include <vector>
+
+namespace engine {
+
+// A box in world space, lined up with the axes.
+struct WorldBox {
+    Vec3 min{0, 0, 0};
+    Vec3 max{0, 0, 0};
+};
+
+// Cheap shadows a software renderer affords: each object that casts (the parts of one object
+// share its root) gets one soft dark blob on the top of the highest receiving surface under it,
+// pushed away from the light by its height, as long as it stands within the shadow distance of
+// the camera.
+class BlobShadows {
+public:
+    // One shape that casts, with the object it belongs to.
+    struct Caster {
+        WorldBox box;
+        const void* root;
+    };
+    // A blob lying flat on a surface: its centre and half extents along x and z.
+    struct Blob {
+        Vec3 center{0, 0, 0};
+        Vec2 halfSize{0, 0};
+        // 0..1: fainter the higher the object floats over the surface.
+        float strength = 1;
+    };
+
+    // Objects wider than this (in x or z) cast none: blobs suit characters and props, not tracks.
+    static constexpr float MAX_OBJECT_WIDTH = 4;
+    // Objects lower than this (kerbs, stripes lying on the track) cast none.
+    static constexpr float MIN_OBJECT_HEIGHT = 0.3f;
+    // An object this high over its surface or higher casts none.
+    static constexpr float MAX_HEIGHT = 6;
+    // Blobs sit this far above their surface, so that they do not flicker into it.
+    static constexpr float LIFT = 0.02f;
+
+    // The blobs of `casters` on `receivers` for a camera at `eye`, shadows reaching `distance`
+    // from it, the light shining from `towardsLight` (pointing at the light, any length).
+    static std::vector<Blob> place(const std::vector<Caster>& casters, const std::vector<WorldBox>& receivers,
+                                   Vec3 eye, float distance, Vec3 towardsLight);
+};
+
+} // namespace engine
