@@ -193,15 +193,16 @@ TEST(GameWindow, AtAWallTheCategoryTheAnswerWithItsCaretAndARejectionReasonShow)
     }
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("letterlanes-window-wall-" + std::to_string(getpid()));
-    // With this seed the built-in player reaches the first wall about 22 s after boot, types a
-    // word of another category that the wall turns down, then a right one. A picture every quarter
-    // of a second from 23 s to 31 s, so that a machine a little faster or slower, whose frames
-    // fall at other moments, still has the wall, the reason and the caret among them.
+    // With this seed the built-in player reaches the first wall about 20 s after boot and the
+    // second some 10 s later, and at each types a word of another category that the wall turns
+    // down. A picture every quarter of a second from 18 s to 42 s, so that a busier machine, whose
+    // frames fall at other moments and whose race may take another turn, still has walls, a reason
+    // and a caret among them.
     std::vector<std::string> moments;
-    for (int quarter = 23 * 4; quarter <= 31 * 4; ++quarter) {
+    for (int quarter = 18 * 4; quarter <= 42 * 4; ++quarter) {
         moments.push_back(fmt::format("{0:.2f}", quarter / 4.0));
     }
-    std::string options = "--autoplay --seed 1 --frames 2000";
+    std::string options = "--autoplay --seed 1 --frames 3000";
     for (const std::string& moment : moments) {
         options += " --screenshot " + moment + ":" + (folder / (moment + ".png")).string();
     }
