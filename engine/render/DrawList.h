@@ -11,22 +11,39 @@ namespace engine {
 // destructors; the renderer filters by active, enabled and loaded.
 template <class T> class DrawList {
 public:
-    static const std::vector<T*>& members() { return list(); }
-    static void add(T* member) { list().push_back(member); }
-    // Removal walks from the back: what goes first is usually what came last.
-    static void remove(T* member) {
-        std::vector<T*>& all = list();
-        const auto found = std::find(all.rbegin(), all.rend(), member);
-        if (found != all.rend()) {
-            all.erase(std::next(found).base());
-        }
+    static const std::vector<T*>& members() {
+        flushLeaving();
+        return state().members;
     }
+    static void add(T* member) {
+        // First out with what left: a newcomer may take the address of one that just went.
+        flushLeaving();
+        state().members.push_back(member);
+    }
+    // Taken out of the list at the next read or arrival, all at once: a scene that goes removes
+    // thousands, and erasing each from the middle of the list would move the rest every time.
+    static void remove(T* member) { state().leaving.push_back(member); }
 
 private:
-    static std::vector<T*>& list() {
+    struct State {
+        std::vector<T*> members;
+        std::vector<T*> leaving; // gone, still in `members`; never dereferenced
+    };
+    static State& state() {
         // Never destroyed: components of static scenes may leave after it would have been.
-        static auto* members = new std::vector<T*>();
-        return *members;
+        static auto* instance = new State();
+        return *instance;
+    }
+    static void flushLeaving() {
+        State& s = state();
+        if (s.leaving.empty()) {
+            return;
+        }
+        std::sort(s.leaving.begin(), s.leaving.end());
+        std::erase_if(s.members, [&s](T* member) {
+            return std::binary_search(s.leaving.begin(), s.leaving.end(), member);
+        });
+        s.leaving.clear();
     }
 };
 
