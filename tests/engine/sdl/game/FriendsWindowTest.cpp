@@ -1,5 +1,6 @@
 // Play with friends in a real window under a virtual X display: a rooms server and a bot in
 // processes of their own, and the game joining their room from its console, as a friend would.
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
@@ -247,12 +248,13 @@ bool showsTheField(const Picture& picture) {
 
 TEST_F(FriendsWindow, ARaceWithARemotePlayerShowsTheTrackOfEveryLaneAndTheRacersOnIt) {
     ASSERT_NO_FATAL_FAILURE(openRoomWithABot("RACE", 2));
-    // Two moments of the run to the first wall: a slow machine may be at the wall by the second.
-    const std::vector<Picture> shots =
-        play("room-join 127.0.0.1:" + std::to_string(port) + " RACE; room-ready", {1.8f, 2.4f}, 240);
-    ASSERT_EQ(shots.size(), 2u);
-    EXPECT_TRUE(showsTheField(shots[0]) || showsTheField(shots[1]))
-        << "neither picture shows the lanes with their racers";
+    // Moments of the run to the first wall: the earliest may come before the race on a slow
+    // machine, the latest at the wall on a fast one.
+    const std::vector<Picture> shots = play(
+        "room-join 127.0.0.1:" + std::to_string(port) + " RACE; room-ready", {1.8f, 2.4f, 3.0f, 3.6f}, 300);
+    ASSERT_EQ(shots.size(), 4u);
+    EXPECT_TRUE(std::any_of(shots.begin(), shots.end(), showsTheField))
+        << "no picture shows the lanes with their racers";
     EXPECT_TRUE(waitForLine(folder / "bot.log", "GO!", 10)) << "the bot raced the window's player";
 }
 
