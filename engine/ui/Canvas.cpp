@@ -244,15 +244,16 @@ void Canvas::forceUpdateCanvases() {
 }
 
 std::vector<Canvas*> Canvas::rootCanvasesTopmostFirst() {
+    const std::vector<Ref<Canvas>>& all = registry();
     std::vector<Canvas*> roots;
-    for (const Ref<Canvas>& ref : registry()) {
-        Canvas* canvas = ref.get();
+    roots.reserve(all.size());
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        Canvas* canvas = it->get();
         if (canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas()) {
             roots.push_back(canvas);
         }
     }
-    std::reverse(roots.begin(), roots.end());
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    const auto above = [](const Canvas* a, const Canvas* b) {
         bool aOverlay = !a->throughCamera;
         bool bOverlay = !b->throughCamera;
         if (aOverlay != bOverlay) {
@@ -262,7 +263,17 @@ std::vector<Canvas*> Canvas::rootCanvasesTopmostFirst() {
             return a->sortingOrder > b->sortingOrder;
         }
         return !aOverlay && a->planeDistance < b->planeDistance;
-    });
+    };
+    // A stable insertion sort: a scene has a few dozen canvases at most, and this runs several
+    // times a frame (std::stable_sort would take a buffer from the heap each time).
+    for (std::size_t i = 1; i < roots.size(); ++i) {
+        Canvas* moving = roots[i];
+        std::size_t j = i;
+        for (; j > 0 && above(moving, roots[j - 1]); --j) {
+            roots[j] = roots[j - 1];
+        }
+        roots[j] = moving;
+    }
     return roots;
 }
 
