@@ -9,6 +9,7 @@
 #include "engine/storage/Paths.h"
 #include "src/app/Autoplay.h"
 #include "src/app/ConsoleInput.h"
+#include "src/app/FriendsPlay.h"
 #include "src/app/GameSceneBuilder.h"
 #include "src/app/RemoteAutoplay.h"
 #include "src/app/WindowLaunch.h"
@@ -72,7 +73,7 @@ int Boot::run(const LaunchOptions& options) {
 
     ConsoleInput::install(options.consoleCommands);
     // The window when there is a display (unless --headless), the headless platform otherwise.
-    return WindowLaunch::run(options, [&options](engine::Platform& platform) {
+    const int exitCode = WindowLaunch::run(options, [&options](engine::Platform& platform) {
         if (options.autoplay) {
             return Autoplay::run(platform, options);
         }
@@ -82,6 +83,10 @@ int Boot::run(const LaunchOptions& options) {
         engine::Log::info(fmt::format("Ran {0} frames", frames));
         return 0;
     });
+    // A game closed in a room leaves it (a hosted room closes, its people are told) while the
+    // engine is still up, not among the process's last destructors.
+    FriendsPlay::session().reset();
+    return exitCode;
 }
 
 } // namespace lanes
