@@ -58,7 +58,10 @@ int RemoteAutoplay::run(const LaunchOptions& options) {
 
     NetClient client;
     if (!client.connect(address->first, address->second)) {
-        std::fprintf(stderr, "letterlanes: cannot resolve %s\n", address->first.c_str());
+        // A host name is at most 253 characters; a longer text is cut rather than echoed whole.
+        constexpr int SHOWN = 253;
+        std::fprintf(stderr, "letterlanes: cannot resolve %.*s%s\n", SHOWN, address->first.c_str(),
+                     address->first.size() > SHOWN ? "..." : "");
         return 1;
     }
     RemoteRaceBot bot(client, options.room, options.playerName, BotProfile::forSkill(options.skill), seed,

@@ -21,6 +21,11 @@
 
 namespace {
 
+// Bounds of the options that size the server: a negative or absurd number is refused at the start
+// instead of turning into a huge unsigned limit.
+constexpr std::size_t MAX_ROOMS = 100000;
+constexpr std::size_t MAX_CONNECTIONS = 100000;
+
 std::atomic<bool> stopRequested{false};
 
 void requestStop(int) {
@@ -55,7 +60,8 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Where the server keeps its copy of the word database");
     app.add_option("--seed", seed, "Seed of the server's random stream (0: from the clock)");
     app.add_option("--walls", walls, "Walls (categories) per race")->check(CLI::Range(1, 8));
-    app.add_option("--max-rooms", settings.maxRooms, "Rooms the server holds at most");
+    app.add_option("--max-rooms", settings.maxRooms, "Rooms the server holds at most")
+        ->check(CLI::Range(std::size_t{1}, MAX_ROOMS));
     app.add_option("--timeout-ms", timeoutMillis, "Silence after which a client is gone");
     lanes::Room::Services services;
     float computerWaitMin = services.pace.computerWaitMin;
@@ -65,7 +71,8 @@ int main(int argc, char** argv) {
     app.add_option("--computer-wait-max", computerWaitMax,
                    "Longest wait of a computer racer at a wall, seconds");
     app.add_option("--peers-per-address", settings.peersPerAddress,
-                   "Connections one address may hold (load tests from one machine need more)");
+                   "Connections one address may hold (load tests from one machine need more)")
+        ->check(CLI::Range(std::size_t{1}, MAX_CONNECTIONS));
     float roundBreak = services.secondsBetweenRounds;
     app.add_option("--round-break", roundBreak, "Seconds between a round's result and the next round")
         ->check(CLI::Range(0.0f, 60.0f));
