@@ -112,6 +112,9 @@ std::vector<LeagueInfo> SceneData::leagues(const ConfigFile& file) {
         league.title = file.get<std::string>(list[i], "title", at);
         league.icon = file.get<std::string>(list[i], "icon", at);
         league.iconSize = file.getOr<float>(list[i], "iconSize", 1, at);
+        if (list[i].contains("iconColor")) {
+            league.iconColor = color(file, list[i], "iconColor", at);
+        }
         league.levelTheme = levelTheme(file, list[i], "levelTheme", at);
         league.minCompletionRate = file.get<float>(list[i], "minCompletionRate", at);
         league.maxCompletionRate = file.get<float>(list[i], "maxCompletionRate", at);

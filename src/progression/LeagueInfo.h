@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Color.h"
 #include "src/progression/LevelTheme.h"
 
 #include <fmt/format.h>
@@ -15,6 +16,8 @@ struct LeagueInfo {
     std::string icon;
     // Scale factor of the icon on the start screen.
     float iconSize = 1;
+    // The icon's colour: the league's metal or stone, so each league's badge is its own.
+    engine::Color iconColor = engine::Color::white();
     LevelTheme levelTheme = LevelTheme::FlyingPlatforms;
     float minCompletionRate = 0;
     float maxCompletionRate = 0;

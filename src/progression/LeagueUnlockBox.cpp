@@ -23,6 +23,7 @@ void LeagueUnlockBox::showBox(const LeagueInfo& leagueInfo) {
     description->text = descriptionFor(leagueInfo);
     leagueTitle->text = leagueTitleText(leagueInfo);
     leagueIcon->sprite = leagueInfo.icon;
+    leagueIcon->color = leagueInfo.iconColor;
 }
 
 void LeagueUnlockBox::closeBox() {

@@ -101,6 +101,7 @@ void StartCanvas::unlockNewLeagueIfPossible() {
 void StartCanvas::updateLeaguePivot() {
     const LeagueInfo& league = currentLeague();
     leagueIcon->sprite = league.icon;
+    leagueIcon->color = league.iconColor;
     leagueIcon->transform().setLocalScale(leagueIconStartSize * league.iconSize);
     leagueTitle->text = leagueTitleText(league);
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/presentation/UiController.h"
 #include "src/progression/LeagueUnlockBox.h"
@@ -70,6 +72,58 @@ TEST_F(StartCanvasTest, PagingBackShowsTheWonLeagueAsFirstPlaceWithoutTheNotific
     // Starting from a lower league keeps the notification for the highest one.
     game().startButtonPressed();
     EXPECT_TRUE(record().hasNotificationOnStart);
+}
+
+// The corners' box of a part of the panel, in the canvas's world units.
+std::pair<engine::Vec2, engine::Vec2> boxOf(const engine::Component& part) {
+    const auto corners = dynamic_cast<const engine::RectTransform&>(part.transform()).getWorldCorners();
+    engine::Vec2 low(corners[0]);
+    engine::Vec2 high(corners[0]);
+    for (const engine::Vec3& corner : corners) {
+        low = glm::min(low, engine::Vec2(corner));
+        high = glm::max(high, engine::Vec2(corner));
+    }
+    return {low, high};
+}
+
+bool overlap(const engine::Component& a, const engine::Component& b) {
+    const auto [aLow, aHigh] = boxOf(a);
+    const auto [bLow, bHigh] = boxOf(b);
+    return aLow.x < bHigh.x && bLow.x < aHigh.x && aLow.y < bHigh.y && bLow.y < aHigh.y;
+}
+
+TEST_F(StartCanvasTest, EveryLeagueHasABadgeOfItsOwnColourBesideItsNameAndBestWithNothingOverlapping) {
+    record().tournamentIndex = 4;
+    bootGameScene();
+    std::vector<engine::Color> colours;
+    for (int league = 4; league >= 0; --league) {
+        ASSERT_EQ(game().currentLeagueIndex, league);
+        const engine::Image& icon = *screen().leagueIcon;
+        EXPECT_FALSE(icon.sprite.empty());
+        EXPECT_NE(icon.color, engine::Color::white())
+            << screen().leagueTitle->text << ": a blank white badge";
+        for (const engine::Color& other : colours) {
+            EXPECT_NE(icon.color, other) << screen().leagueTitle->text << " shares its badge's colour";
+        }
+        colours.push_back(icon.color);
+        // The badge (at the league's size), the texts and the arrows each have their own place.
+        std::vector<const engine::Component*> parts{&icon, screen().leagueTitle.get(),
+                                                    screen().leagueBestPositionText.get()};
+        for (const engine::Button* arrow :
+             {screen().leagueButtonPrev.get(), screen().leagueButtonNext.get()}) {
+            if (shown(*arrow)) {
+                parts.push_back(arrow);
+            }
+        }
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                EXPECT_FALSE(overlap(*parts[i], *parts[j]))
+                    << screen().leagueTitle->text << ": " << parts[i]->gameObject().name() << " over "
+                    << parts[j]->gameObject().name();
+            }
+        }
+        screen().changeLeague(-1);
+    }
 }
 
 TEST_F(StartCanvasTest, StartingInTheHighestLeagueClearsTheNotification) {

@@ -26,6 +26,9 @@ const engine::Color ARROW{0.2f, 0.45f, 0.85f, 1};
 const engine::Color LIGHT_TEXT{1, 1, 1, 1};
 const engine::Color SETTINGS_BACKGROUND{0.13f, 0.15f, 0.22f, 0.92f};
 const engine::Color SWITCH_ON{0.3f, 0.85f, 0.45f, 1};
+// Behind light texts on the start screen, whatever the league's sky.
+const engine::Color READABLE_PANEL{0.11f, 0.13f, 0.22f, 0.78f};
+const engine::Color BADGE_RIM{1, 1, 1, 0.55f};
 
 // Runs `action` on the game flow when it exists; the buttons outlive nothing, but a press can land
 // in the frame a reload is pending.
@@ -37,19 +40,48 @@ template <class Action> void onClick(engine::Button& button, Action action) {
     });
 }
 
-void buildLeaguePivot(StartCanvas& screen, engine::RectTransform& root) {
-    engine::RectTransform& pivot = UiRootPrefab::pinned("LeaguePivot", root, {0.5f, 0.7f}, {1000, 360});
+// A league's badge: a disc (or diamond) in the league's colour, set by the screen, with a pale rim
+// and a star, so every league has a drawn icon of its own.
+engine::Image& leagueBadge(engine::Transform& parent, engine::Vec2 anchor, float side) {
     engine::Image& icon =
-        UiRootPrefab::image("LeagueIcon", pivot, {0.5f, 0.68f}, {180, 180}, engine::Color::white());
+        UiRootPrefab::image("LeagueIcon", parent, anchor, {side, side}, engine::Color::white());
     icon.raycastTarget = false;
+    icon.preserveAspect = true;
+    engine::Image& rim = UiRootPrefab::image("Rim", icon.transform(), {0.5f, 0.5f},
+                                             {side * 0.82f, side * 0.82f}, BADGE_RIM, "ring");
+    rim.raycastTarget = false;
+    rim.preserveAspect = true;
+    engine::Text& star = UiRootPrefab::text("Star", icon.transform(), {0.5f, 0.5f}, {side, side}, "\u2605",
+                                            static_cast<int>(side * 0.5f), UiRootPrefab::PAPER);
+    UiRootPrefab::outlined(star);
+    return icon;
+}
+
+// The selected league on a dark rounded panel between the name field and the character: the
+// arrows at its ends, the badge, the league's name and the best place beside it, readable on any
+// sky and never under the character.
+void buildLeaguePivot(StartCanvas& screen, engine::RectTransform& root) {
+    engine::RectTransform& pivot = UiRootPrefab::pinned("LeaguePivot", root, {0.5f, 0.752f}, {1000, 250});
+    auto& panel = pivot.gameObject().addComponent<engine::Image>();
+    panel.sprite = "panel_rounded";
+    panel.color = READABLE_PANEL;
+    panel.raycastTarget = false;
+    engine::Image& icon = leagueBadge(pivot, {0.235f, 0.5f}, 170);
     engine::Text& title =
-        UiRootPrefab::text("LeagueTitle", pivot, {0.5f, 0.3f}, {700, 90}, "", 64, LIGHT_TEXT);
-    engine::Text& best = UiRootPrefab::text("LeagueBestPositionText", pivot, {0.5f, 0.08f}, {700, 70}, "", 48,
+        UiRootPrefab::text("LeagueTitle", pivot, {0.6f, 0.67f}, {520, 100}, "", 64, LIGHT_TEXT);
+    title.resizeTextForBestFit = true;
+    title.resizeTextMinSize = 32;
+    title.resizeTextMaxSize = 64;
+    engine::Text& best = UiRootPrefab::text("LeagueBestPositionText", pivot, {0.6f, 0.3f}, {520, 80}, "", 50,
                                             UiRootPrefab::ACCENT);
+    best.resizeTextForBestFit = true;
+    best.resizeTextMinSize = 28;
+    best.resizeTextMaxSize = 50;
+    UiRootPrefab::outlined(best);
     engine::Button& previous =
-        UiRootPrefab::button("LeaguePrevious", pivot, {0.12f, 0.6f}, {130, 130}, "<", ARROW, 80);
+        UiRootPrefab::button("LeaguePrevious", pivot, {0.065f, 0.5f}, {110, 150}, "<", ARROW, 72);
     engine::Button& next =
-        UiRootPrefab::button("LeagueNext", pivot, {0.88f, 0.6f}, {130, 130}, ">", ARROW, 80);
+        UiRootPrefab::button("LeagueNext", pivot, {0.935f, 0.5f}, {110, 150}, ">", ARROW, 72);
     engine::Ref<StartCanvas> target(&screen);
     previous.onClick.addListener([target] {
         if (target) {
@@ -77,9 +109,7 @@ LeagueUnlockBox& buildUnlockBox(engine::RectTransform& root) {
     shade.color = UiRootPrefab::SHADE;
     engine::Image& panel =
         UiRootPrefab::image("Panel", box, {0.5f, 0.5f}, {900, 780}, UiRootPrefab::PAPER, "panel_rounded");
-    engine::Image& icon = UiRootPrefab::image("LeagueIcon", panel.transform(), {0.5f, 0.74f}, {230, 230},
-                                              engine::Color::white());
-    icon.raycastTarget = false;
+    engine::Image& icon = leagueBadge(panel.transform(), {0.5f, 0.74f}, 230);
     engine::Text& title = UiRootPrefab::text("LeagueTitle", panel.transform(), {0.5f, 0.47f}, {820, 100}, "",
                                              76, UiRootPrefab::INK);
     engine::Text& description = UiRootPrefab::text("Description", panel.transform(), {0.5f, 0.3f}, {820, 150},
