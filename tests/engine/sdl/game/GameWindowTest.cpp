@@ -187,6 +187,34 @@ TEST(GameWindow, TheStartScreenHasItsSettingsGearAndOutlinedTitle) {
 
 // The run is bounded by its frames (and the whole command by four minutes): a bot whose frames ran
 // out on the results screen once kept pressing the claim button for ever and grew to gigabytes.
+TEST(GameWindow, TheLeaguePanelStandsOnADarkPanelWithItsBadgeNameAndBest) {
+    if (!hasXvfb()) {
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
+    }
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("letterlanes-window-league-" + std::to_string(getpid()));
+    const std::filesystem::path shot = folder / "league.png";
+    // Every league unlocked: the panel shows the last one, the Diamond League, over its green sky.
+    const std::string log =
+        runGame("540x960", "--console unlockAll --frames 200 --screenshot " + shot.string(), folder);
+    const Picture picture = load(shot);
+    ASSERT_FALSE(picture.rgba.empty()) << log;
+    // The panel's band between the name field and the character's head.
+    const int top = 180;
+    const int bottom = 296;
+    int darkPixels = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 30; x < 510; ++x) {
+            darkPixels += dark(at(picture, x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(darkPixels, 480 * (bottom - top) / 2) << "no dark panel behind the league's texts";
+    EXPECT_GT(countNear(picture, 170, top, 460, 240, {255, 255, 255}, 40), 600) << "no light league name";
+    EXPECT_GT(countNear(picture, 170, 240, 460, bottom, {0xF2, 0xB8, 0x05}, 50), 300) << "no best place";
+    EXPECT_GT(countNear(picture, 70, top, 180, bottom, {0x5B, 0xD0, 0xF5}, 45), 800) << "no coloured badge";
+    std::filesystem::remove_all(folder);
+}
+
 TEST(GameWindow, AtAWallTheCategoryTheAnswerWithItsCaretAndARejectionReasonShow) {
     if (!hasXvfb()) {
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
