@@ -86,6 +86,12 @@ std::optional<TextureImage> ProceduralTextures::generate(std::string_view name) 
     if (name == SOFT_SHADOW) {
         return softDisc();
     }
+    if (name == "sliced_panel") {
+        return roundedPanel(false);
+    }
+    if (name == "sliced_button") {
+        return roundedPanel(true);
+    }
     return std::nullopt;
 }
 
@@ -99,6 +105,31 @@ TextureImage ProceduralTextures::softDisc() {
             const auto i = static_cast<std::size_t>((y * SIZE + x) * 4);
             image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = 255;
             image.rgba[i + 3] = static_cast<std::uint8_t>(std::lround(fade * 255));
+        }
+    }
+    return image;
+}
+
+TextureImage ProceduralTextures::roundedPanel(bool lip) {
+    TextureImage image;
+    image.width = image.height = SLICED_SIZE;
+    image.rgba.assign(static_cast<std::size_t>(SLICED_SIZE * SLICED_SIZE * 4), 255);
+    const float radius = SLICED_CORNER_RADIUS;
+    for (int y = 0; y < SLICED_SIZE; ++y) {
+        for (int x = 0; x < SLICED_SIZE; ++x) {
+            // Distance outside the rounded rectangle, from the nearest corner's centre.
+            const float px = static_cast<float>(x) + 0.5f;
+            const float py = static_cast<float>(y) + 0.5f;
+            const float cx = std::clamp(px, radius, SLICED_SIZE - radius);
+            const float cy = std::clamp(py, radius, SLICED_SIZE - radius);
+            const float outside = std::hypot(px - cx, py - cy) - radius;
+            const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
+            // Row 0 is the bottom of the drawn picture: a button's darker lip stands under it.
+            const float shade = lip && y < SLICED_LIP ? 0.72f : 1.0f;
+            const std::size_t at = static_cast<std::size_t>((y * SLICED_SIZE + x) * 4);
+            image.rgba[at] = image.rgba[at + 1] = image.rgba[at + 2] =
+                static_cast<std::uint8_t>(shade * 255.0f + 0.5f);
+            image.rgba[at + 3] = static_cast<std::uint8_t>(coverage * 255.0f + 0.5f);
         }
     }
     return image;

@@ -22,6 +22,14 @@ public:
     static constexpr int SIZE = 128;
     // The name of the soft round shadow blob (white, its opacity falling from the middle to the rim).
     static constexpr const char* SOFT_SHADOW = "soft shadow";
+    // The pictures of sliced images: white rounded rectangles SLICED_SIZE pixels square, each
+    // corner a quarter circle of SLICED_CORNER_RADIUS inside a border of SLICED_BORDER (a share of
+    // the side, what an Image's spriteBorder gives for them).
+    static constexpr int SLICED_SIZE = 64;
+    static constexpr float SLICED_CORNER_RADIUS = 22;
+    static constexpr float SLICED_BORDER = 24.0f / 64.0f;
+    // Rows of a button's darker lip along its bottom.
+    static constexpr int SLICED_LIP = 6;
 
     // The picture of that name, or nothing for a name no picture is drawn for.
     static std::optional<TextureImage> generate(std::string_view name);
@@ -31,6 +39,9 @@ public:
     static TextureImage ripples();
     // Cells with bright borders, like cooling lava crust.
     static TextureImage cells(std::uint32_t seed);
+    // "sliced_panel": a plain rounded rectangle; "sliced_button" (`lip`): with a darker lip along
+    // its bottom, so a button stands out from the panel it lies on.
+    static TextureImage roundedPanel(bool lip);
     // Smooth blotches of value noise.
     static TextureImage blotches(std::uint32_t seed);
     // A white disc, opaque in the middle and fading to clear at the rim and beyond.

@@ -111,6 +111,12 @@ void UiRenderer::drawImage(const Image& image) {
     if (color.a <= 0 || rect.width == 0 || rect.height == 0) {
         return;
     }
+    if (image.type == ImageType::Sliced) {
+        if (const GlTexture* picture = library.find(image.sprite)) {
+            drawSliced(image, *picture, color);
+            return;
+        }
+    }
     const SpriteLook look = SpriteLibrary::lookOf(image.sprite);
     if (image.preserveAspect && (look.shape == SpriteShape::Ellipse || look.shape == SpriteShape::Diamond ||
                                  look.shape == SpriteShape::Ring)) {
@@ -144,6 +150,23 @@ void UiRenderer::drawImage(const Image& image) {
         vertices[i].fill = fill;
     }
     quads.add(vertices, library.find(image.sprite), QuadBlend::Alpha);
+}
+
+void UiRenderer::drawSliced(const Image& image, const GlTexture& picture, const Color& color) {
+    const Mat4 toWorld = image.rectTransform().localToWorldMatrix();
+    const Vec2 center = image.rectTransform().rect().center();
+    for (const ImageSlice& piece : image.slices()) {
+        const std::array<Vec2, 4> corners = cornersOf(piece.position);
+        const std::array<Vec2, 4> uvs = cornersOf(piece.uv);
+        std::array<QuadVertex, 4> vertices;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            vertices[i].position = Vec3(toWorld * Vec4(corners[i], 0, 1));
+            vertices[i].uv = uvs[i];
+            vertices[i].local = corners[i] - center;
+            vertices[i].color = color;
+        }
+        quads.add(vertices, &picture, QuadBlend::Alpha);
+    }
 }
 
 void UiRenderer::drawRawImage(const RawImage& image) {

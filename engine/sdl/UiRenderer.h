@@ -10,6 +10,7 @@
 namespace engine {
 
 class Canvas;
+class GlTexture;
 class Image;
 class QuadBatch;
 class RawImage;
@@ -46,6 +47,8 @@ public:
 private:
     void drawImage(const Image& image);
     void drawRawImage(const RawImage& image);
+    // A sliced image: its nine pieces from the sprite's picture, corners at their size.
+    void drawSliced(const Image& image, const GlTexture& picture, const Color& color);
     void drawText(const Text& text, const Mat4& viewProjection, float viewportHeight);
     void drawCaret(const Text& text, const Mat4& toWorld, const Color& tint,
                    const std::optional<TextWindow>& window);

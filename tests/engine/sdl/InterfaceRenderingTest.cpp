@@ -7,6 +7,9 @@
 #include "engine/ui/Text.h"
 #include "tests/engine/sdl/WindowFixture.h"
 
+#include <array>
+#include <utility>
+
 using namespace engine;
 using namespace engine::testing;
 
@@ -83,6 +86,32 @@ TEST_F(InterfaceRenderingTest, RoundedSpritesCutTheirCornersAndCirclesAreRound) 
     EXPECT_TRUE(near(picture.at(370, 480), GREEN));
     EXPECT_TRUE(near(picture.at(370 + 45, 480), GREEN));
     EXPECT_TRUE(near(picture.at(370 + 38, 480 + 38), Color::black()));
+}
+
+TEST_F(InterfaceRenderingTest, ASlicedImageKeepsItsCornersAtTheBordersSizeHoweverItIsStretched) {
+    makeCamera();
+    Canvas& canvas = makeCanvas();
+    for (auto [center, size] :
+         {std::pair{Vec2(120, 0), Vec2(700, 160)}, std::pair{Vec2(-420, 0), Vec2(100, 400)}}) {
+        Image& image = makeImage(canvas.transform(), center, size, RED, "sliced_panel");
+        image.type = ImageType::Sliced;
+        image.border = Vec4(48);
+        image.spriteBorder = Vec4(24.0f / 64.0f);
+    }
+    tick();
+
+    const Picture picture = capture();
+    // The wide one spans pixels 155..505 across and 440..520 up, the narrow one 35..85 and
+    // 380..580: both with corners of 24 pixels' border (a quarter circle of 22).
+    for (const auto& [left, bottom, right, top] :
+         {std::array{155, 440, 505, 520}, std::array{35, 380, 85, 580}}) {
+        EXPECT_TRUE(near(picture.at(left + 1, bottom + 1), Color::black())) << left;
+        EXPECT_TRUE(near(picture.at(right - 2, top - 2), Color::black())) << left;
+        EXPECT_TRUE(near(picture.at(left + 7, bottom + 7), RED)) << left << ": the corner is round, not cut";
+        EXPECT_TRUE(near(picture.at(left + 1, (bottom + top) / 2), RED)) << left << ": the stretched edge";
+        EXPECT_TRUE(near(picture.at((left + right) / 2, bottom + 1), RED)) << left;
+        EXPECT_TRUE(near(picture.at((left + right) / 2, (bottom + top) / 2), RED)) << left << ": the middle";
+    }
 }
 
 TEST_F(InterfaceRenderingTest, AVideoMarkIsATrianglePointingRight) {

@@ -81,3 +81,31 @@ TEST(SpriteLibrary, CornersFollowTheShorterSideUpToTheirLargestRadius) {
     EXPECT_FLOAT_EQ(SpriteLibrary::cornerRadius(rounded, 2000, 1000), SpriteLibrary::MAXIMUM_CORNER_RADIUS);
     EXPECT_FLOAT_EQ(SpriteLibrary::cornerRadius(SpriteLibrary::lookOf("circle"), 100, 100), 0);
 }
+
+TEST(ProceduralTextures, TheSlicedPicturesAreRoundedRectanglesWhoseCornersFitTheirBorder) {
+    for (const char* name : {"sliced_panel", "sliced_button"}) {
+        const TextureImage image = *ProceduralTextures::generate(name);
+        const int side = ProceduralTextures::SLICED_SIZE;
+        ASSERT_EQ(image.width, side);
+        auto alpha = [&](int x, int y) {
+            return image.rgba[static_cast<std::size_t>((y * side + x) * 4 + 3)];
+        };
+        const int border = static_cast<int>(ProceduralTextures::SLICED_BORDER * static_cast<float>(side));
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{side - 1, 0}, std::pair{0, side - 1},
+                                   std::pair{side - 1, side - 1}}) {
+            EXPECT_EQ(alpha(x, y), 0) << name << ": the corner is cut";
+        }
+        // Past the border everything is solid, so the stretched edges and middle have no seam.
+        for (int i = border; i < side - border; ++i) {
+            EXPECT_EQ(alpha(i, 0), 255) << name;
+            EXPECT_EQ(alpha(0, i), 255) << name;
+            EXPECT_EQ(alpha(i, side / 2), 255) << name;
+        }
+        EXPECT_EQ(grey(image, side / 2, side / 2), 255)
+            << name << " is white, so the image's colour shows as it is";
+    }
+    const TextureImage button = *ProceduralTextures::generate("sliced_button");
+    EXPECT_LT(grey(button, 32, 1), 200) << "the button's lip along its bottom";
+    EXPECT_LT(ProceduralTextures::SLICED_LIP, ProceduralTextures::SLICED_BORDER * 64)
+        << "the lip lies in the border";
+}
