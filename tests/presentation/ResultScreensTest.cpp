@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/app/prefabs/ResultsPrefab.h"
+#include "src/app/prefabs/StartScreenPrefab.h"
 #include "src/app/prefabs/UiRootPrefab.h"
 #include "src/presentation/CharacterPreviewCameraSetup.h"
 #include "src/presentation/GameOverCanvas.h"
@@ -34,6 +36,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <limits>
 
 namespace lanes::testing {
 namespace {
@@ -513,6 +516,75 @@ TEST_F(RatingPanelTest, APromptWithNoPanelLeftClosesAtOnceInsteadOfWaitingUnseen
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(ReviewView::isShowing());
 }
+
+} // namespace
+} // namespace lanes::testing
+
+namespace lanes::testing {
+namespace {
+
+struct WindowShape {
+    int width;
+    int height;
+};
+
+class ResultCardFitTest : public ResultScreensTest, public ::testing::WithParamInterface<WindowShape> {
+protected:
+    // The box of the text's drawn glyphs, in its own space.
+    static engine::Rect inkOf(const engine::Text& text) {
+        engine::Vec2 low(std::numeric_limits<float>::max());
+        engine::Vec2 high(std::numeric_limits<float>::lowest());
+        for (const engine::CharacterQuad& quad : text.characterQuads()) {
+            if (quad.visible) {
+                low = glm::min(low, quad.bottomLeft);
+                high = glm::max(high, quad.topRight);
+            }
+        }
+        return {low.x, low.y, high.x - low.x, high.y - low.y};
+    }
+    static float widthOf(const engine::Component& part) {
+        const auto corners = dynamic_cast<const engine::RectTransform&>(part.transform()).getWorldCorners();
+        return std::fabs(corners[2].x - corners[0].x);
+    }
+};
+
+// The cards of the results, at every window shape: the place, the longest name and a large amount each
+// stay inside their own box, and the boxes inside the card.
+TEST_P(ResultCardFitTest, ThePlaceTheNameAndTheAmountStayInsideTheirBoxes) {
+    const WindowShape shape = GetParam();
+    engine::Screen::setSize(shape.width, shape.height);
+    frames(2, FRAME);
+    PlayerPositionCard& made = ResultsPrefab::resultCardTemplate(GameUiPrefab::defaultLooks())
+                                   .instantiate(&ui().playerPositionCanvasGroup->transform());
+    // The widest name a player can give: as many of the widest capital as the name field takes.
+    made.initializeCard(5, std::string(StartScreenPrefab::NAME_CHARACTER_LIMIT, 'W'), 0, false);
+    made.diamondsReceivedText->text = "+88888";
+    frames(3, FRAME);
+    const float cardWidth = widthOf(made);
+    for (const engine::Text* text :
+         {made.positionText.get(), made.nameText.get(), made.diamondsReceivedText.get()}) {
+        ASSERT_FALSE(text->text.empty());
+        const engine::Rect box = text->rectTransform().rect();
+        const engine::Rect ink = inkOf(*text);
+        const std::string at =
+            text->text + " at " + std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        EXPECT_GE(ink.x, box.x - 1) << at;
+        EXPECT_LE(ink.x + ink.width, box.x + box.width + 1) << at;
+        EXPECT_GE(ink.y, box.y - 1) << at;
+        EXPECT_LE(ink.y + ink.height, box.y + box.height + 1) << at;
+        EXPECT_LE(widthOf(*text), cardWidth) << text->gameObject().name();
+    }
+    engine::Screen::setSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, ResultCardFitTest,
+                         ::testing::Values(WindowShape{360, 640}, WindowShape{540, 960},
+                                           WindowShape{768, 1024}, WindowShape{1280, 720},
+                                           WindowShape{1920, 1080}, WindowShape{2560, 1440}),
+                         [](const ::testing::TestParamInfo<WindowShape>& param) {
+                             return std::to_string(param.param.width) + "x" +
+                                    std::to_string(param.param.height);
+                         });
 
 } // namespace
 } // namespace lanes::testing

@@ -116,6 +116,8 @@ SkipGateButton& buildSkipOffer(engine::Transform& parent, const GameUiPrefab::Lo
     engine::RectTransform& offer = UiRootPrefab::pinned("SkipGateButton", parent, {0.86f, 0.42f}, {240, 240});
     engine::Button& booster =
         UiRootPrefab::button("BoosterButton", offer, {0.5f, 0.5f}, {240, 240}, "Skip", SKIP_ORANGE, 60);
+    // White on the orange needs its rim.
+    UiRootPrefab::outlined(*booster.transform().find("Label")->gameObject().getComponent<engine::Text>());
     WatchVideoButton& video = GameUiPrefab::videoButton("VideoButton", offer, {0.5f, 0.5f}, {240, 240},
                                                         "Skip", VIDEO_PURPLE, looks);
     // After the buttons, so the count is drawn on top of them.
@@ -197,19 +199,21 @@ void buildResultContainers(UiController& ui, engine::Transform& parent) {
     ui.playerPositionCanvasGroup = &panel("PlayerPositionCards", results, {0.08f, 0.3f}, {0.92f, 0.74f});
 
     engine::RectTransform& roundComplete = UiRootPrefab::stretched("RoundComplete", results);
-    ui.roundCompleteText = &UiRootPrefab::text("RoundCompleteText", roundComplete, {0.5f, 0.84f}, {1000, 260},
-                                               "", 96, UiRootPrefab::ACCENT);
+    // The results' headings stand over the race's last picture: their dark rims keep them readable.
+    ui.roundCompleteText = &UiRootPrefab::outlined(UiRootPrefab::text(
+        "RoundCompleteText", roundComplete, {0.5f, 0.84f}, {1000, 260}, "", 96, UiRootPrefab::ACCENT));
     ui.roundCompleteContainer = &roundComplete.gameObject();
 
     engine::RectTransform& gameWon = UiRootPrefab::stretched("GameWon", results);
-    UiRootPrefab::text("GameWonText", gameWon, {0.5f, 0.84f}, {1000, 260}, "Tournament won!", 104,
-                       UiRootPrefab::ACCENT);
+    UiRootPrefab::outlined(UiRootPrefab::text("GameWonText", gameWon, {0.5f, 0.84f}, {1000, 260},
+                                              "Tournament won!", 104, UiRootPrefab::ACCENT));
     ui.gameWonContainer = &gameWon.gameObject();
 
     engine::RectTransform& eliminated = UiRootPrefab::stretched("Eliminated", results);
-    UiRootPrefab::text("EliminatedText", eliminated, {0.5f, 0.86f}, {1000, 160}, "Eliminated", 104, DANGER);
-    ui.endPositionText =
-        &UiRootPrefab::text("EndPositionText", eliminated, {0.5f, 0.77f}, {1000, 120}, "", 80, WHITE);
+    UiRootPrefab::outlined(UiRootPrefab::text("EliminatedText", eliminated, {0.5f, 0.86f}, {1000, 160},
+                                              "Eliminated", 104, DANGER));
+    ui.endPositionText = &UiRootPrefab::outlined(
+        UiRootPrefab::text("EndPositionText", eliminated, {0.5f, 0.77f}, {1000, 120}, "", 80, WHITE));
     ui.eliminatedContainer = &eliminated.gameObject();
 
     ui.continueCanvasGroup = &panel("ContinuePanel", results, {0, 0}, {1, 0.28f});

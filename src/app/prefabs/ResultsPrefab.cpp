@@ -68,6 +68,16 @@ engine::AnimationCurve popIn() {
     return curve({{0, 0, 0, 4}, {0.7f, 1.1f, 0, 0}, {1, 1, 0, 0}});
 }
 
+// Keeps `text` on one line inside its box: a long name or amount shrinks (down to `smallest`)
+// instead of wrapping out of the card. Returns the text.
+engine::Text& oneLine(engine::Text& text, int smallest) {
+    text.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    text.resizeTextForBestFit = true;
+    text.resizeTextMinSize = smallest;
+    text.resizeTextMaxSize = text.fontSize;
+    return text;
+}
+
 // The diamond icon and amount of a reward button; returns the icon, where the swarm starts.
 engine::Transform& rewardLabel(engine::Transform& button, engine::Ref<engine::Text>& amount) {
     engine::Image& icon = decoration("DiamondIcon", button, {0.2f, 0.62f}, {56, 56}, DIAMOND_BLUE, "diamond");
@@ -90,17 +100,20 @@ engine::Template<PlayerPositionCard> ResultsPrefab::resultCardTemplate(const Gam
         auto& background = holder.gameObject().addComponent<engine::Image>();
         background.color = CARD;
         background.sprite = "panel_rounded";
+        UiRootPrefab::sliced(background);
         background.raycastTarget = false;
         auto& card = holder.gameObject().addComponent<PlayerPositionCard>();
         card.backgroundImage = &background;
-        card.positionText =
-            &UiRootPrefab::text("PositionText", holder, {0.09f, 0.5f}, {120, 100}, "", 60, WHITE);
-        card.nameText = &UiRootPrefab::text("NameText", holder, {0.45f, 0.5f}, {440, 100}, "", 54, WHITE,
-                                            engine::TextAnchor::MiddleLeft);
+        card.positionText = &oneLine(
+            UiRootPrefab::text("PositionText", holder, {0.09f, 0.5f}, {120, 100}, "", 60, WHITE), 28);
+        card.nameText = &oneLine(UiRootPrefab::text("NameText", holder, {0.45f, 0.5f}, {440, 100}, "", 54,
+                                                    WHITE, engine::TextAnchor::MiddleLeft),
+                                 20);
         card.diamondPivot =
             &decoration("DiamondPivot", holder, {0.74f, 0.5f}, {56, 56}, DIAMOND_BLUE, "diamond").transform();
-        card.diamondsReceivedText =
-            &UiRootPrefab::text("DiamondsReceivedText", holder, {0.88f, 0.5f}, {200, 100}, "0", 56, WHITE);
+        card.diamondsReceivedText = &oneLine(
+            UiRootPrefab::text("DiamondsReceivedText", holder, {0.88f, 0.5f}, {200, 100}, "0", 56, WHITE),
+            28);
         card.wobbleScoreCurve = wobble;
         holder.gameObject().setActive(true);
         return card;
@@ -167,14 +180,15 @@ ResultsPrefab::ResultButtons ResultsPrefab::resultButtons(UiController& ui, engi
                                                  "Claim", UiRootPrefab::BUTTON, 48);
     claim.transform().find("Label")->setLocalPosition({0, -50, 0});
     ui.diamondUnmodifiedPivot = &rewardLabel(claim.transform(), ui.diamondsReceivedUnmodifiedText);
-    ui.skipBoostersOnClaimButtonText = &UiRootPrefab::text("SkipBoosters", claim.transform(), {0.88f, 0.85f},
-                                                           {120, 60}, "", 36, UiRootPrefab::ACCENT);
+    // Yellow on the buttons' green and purple: rimmed.
+    ui.skipBoostersOnClaimButtonText = &UiRootPrefab::outlined(UiRootPrefab::text(
+        "SkipBoosters", claim.transform(), {0.88f, 0.85f}, {120, 60}, "", 36, UiRootPrefab::ACCENT));
 
     WatchVideoButton& doubleReward = GameUiPrefab::videoButton(
         "DoubleRewardButton", continuePanel, {0.72f, 0.5f}, {420, 200}, "", VIDEO_PURPLE, looks);
     ui.diamondModifiedPivot = &rewardLabel(doubleReward.transform(), ui.diamondsReceivedModifiedText);
-    ui.rewardedAdMultiplierText = &UiRootPrefab::text("Multiplier", doubleReward.transform(), {0.72f, 0.24f},
-                                                      {160, 70}, "X3", 52, UiRootPrefab::ACCENT);
+    ui.rewardedAdMultiplierText = &UiRootPrefab::outlined(UiRootPrefab::text(
+        "Multiplier", doubleReward.transform(), {0.72f, 0.24f}, {160, 70}, "X3", 52, UiRootPrefab::ACCENT));
 
     // The eliminated screen: the revive offer and the way back to the start screen.
     engine::RectTransform& reviveHolder =

@@ -37,6 +37,8 @@ void buildBanner(RoundController& rounds, engine::Color bandColor) {
     band.transform().setLocalScale(engine::Vec3(1, 0, 1));
     engine::Text& ready = UiRootPrefab::text("ReadyText", band.transform(), {0.5f, 0.6f}, {1000, 320},
                                              "Are you\nready?", 150, UiRootPrefab::PAPER);
+    // White on the yellow band (and the blue it turns to) reads with its rim.
+    UiRootPrefab::outlined(ready);
     engine::Text& remaining = UiRootPrefab::text("RemainingPlayersText", band.transform(), {0.5f, 0.2f},
                                                  {1000, 110}, "", 64, UiRootPrefab::PAPER);
 

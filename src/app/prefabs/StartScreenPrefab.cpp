@@ -64,6 +64,7 @@ void buildLeaguePivot(StartCanvas& screen, engine::RectTransform& root) {
     engine::RectTransform& pivot = UiRootPrefab::pinned("LeaguePivot", root, {0.5f, 0.752f}, {1000, 250});
     auto& panel = pivot.gameObject().addComponent<engine::Image>();
     panel.sprite = "panel_rounded";
+    UiRootPrefab::sliced(panel);
     panel.color = READABLE_PANEL;
     panel.raycastTarget = false;
     engine::Image& icon = leagueBadge(pivot, {0.235f, 0.5f}, 170);
@@ -163,6 +164,7 @@ engine::Button& settingsSwitch(engine::RectTransform& panel, const std::string& 
     auto& background = row.gameObject().addComponent<engine::Image>();
     background.color = engine::Color(1, 1, 1, 0.08f);
     background.sprite = "button_rounded";
+    UiRootPrefab::sliced(background);
     auto& button = row.gameObject().addComponent<engine::Button>();
     button.targetGraphic = &background;
     row.gameObject().setTag(DropDownMenu::MENU_TAG);
@@ -202,6 +204,7 @@ void buildSettingsMenu(engine::RectTransform& root) {
     auto& panelBackground = panel.gameObject().addComponent<engine::Image>();
     panelBackground.color = SETTINGS_BACKGROUND;
     panelBackground.sprite = "panel_rounded";
+    UiRootPrefab::sliced(panelBackground);
 
     engine::Image* soundIcon = nullptr;
     engine::Image* vibrationIcon = nullptr;

@@ -49,6 +49,18 @@ engine::Image& UiRootPrefab::image(const std::string& name, engine::Transform& p
     auto& image = pinned(name, parent, anchor, size).gameObject().addComponent<engine::Image>();
     image.color = color;
     image.sprite = std::move(sprite);
+    return sliced(image);
+}
+
+engine::Image& UiRootPrefab::sliced(engine::Image& image) {
+    const bool panel = image.sprite == "panel_rounded";
+    if (!panel && image.sprite != "button_rounded") {
+        return image;
+    }
+    image.sprite = panel ? "sliced_panel" : "sliced_button";
+    image.type = engine::ImageType::Sliced;
+    image.border = engine::Vec4(SLICED_BORDER);
+    image.spriteBorder = engine::Vec4(SLICED_SPRITE_BORDER);
     return image;
 }
 
@@ -92,7 +104,7 @@ engine::InputField& UiRootPrefab::inputField(const std::string& name, engine::Tr
 
     const engine::Vec2 inner{size.x - 40, size.y};
     auto& hint = text("Placeholder", background.transform(), {0.5f, 0.5f}, inner, placeholder, fontSize,
-                      engine::Color(0.6f, 0.6f, 0.65f, 1));
+                      engine::Color(0.42f, 0.43f, 0.48f, 1));
     auto& typed = text("Text", background.transform(), {0.5f, 0.5f}, inner, "", fontSize, INK);
     typed.supportRichText = false;
     field.placeholder = &hint;

@@ -49,6 +49,14 @@ public:
     static engine::Text& text(const std::string& name, engine::Transform& parent, engine::Vec2 anchor,
                               engine::Vec2 size, std::string content, int fontSize, engine::Color color,
                               engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+    // Borders of the sliced panels and buttons, in reference units, and the share of their pictures
+    // that the corners take (the window draws "sliced_panel" and "sliced_button" so).
+    static constexpr float SLICED_BORDER = 36;
+    static constexpr float SLICED_SPRITE_BORDER = 24.0f / 64.0f;
+    // Draws a rounded panel or button image ("panel_rounded", "button_rounded") as a sliced image of
+    // the window's rounded picture: corners of one size at any size, a button with its lip. Other
+    // sprites are left as they are. Returns the image.
+    static engine::Image& sliced(engine::Image& image);
     // Gives `text` the dark rim that keeps it readable on the light scene; returns it.
     static engine::Text& outlined(engine::Text& text);
     // A button with a background image and a centred label (the label object is named "Label").

@@ -10,6 +10,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "src/app/prefabs/UiRootPrefab.h"
 #include "src/race/PlatformElement.h"
 #include "src/race/PlatformWall.h"
 #include "src/race/WallTrigger.h"
@@ -128,6 +129,7 @@ void buildScreen(PlatformWall& wall) {
         uiNode("Background", root, {0, 0}, {700, 450}).gameObject().addComponent<engine::Image>();
     background.color = SCREEN_COLOR;
     background.sprite = "panel_rounded";
+    UiRootPrefab::sliced(background);
     background.raycastTarget = false;
 
     auto& category =
