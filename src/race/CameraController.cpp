@@ -11,7 +11,10 @@
 #include "src/race/CameraPath.h"
 #include "src/race/RaceContext.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/common.hpp>
+#include <glm/trigonometric.hpp>
 
 namespace lanes {
 
@@ -49,13 +52,25 @@ void CameraController::parentToCharacter(engine::Transform& characterTransform) 
     engine::RenderSettings::setShadowDistance(defaultShadowDistance);
 }
 
-void CameraController::targetWall() {
+void CameraController::targetWall(const engine::Transform* screen) {
     defaultLocalPosition = transform().localPosition();
     defaultLocalRotation = transform().localRotation();
     if (mainCamera) {
         defaultFoV = mainCamera->fieldOfView;
     }
-    setTarget(WALL_POSITION, WALL_ANGLES, WALL_FOV, WALL_SHADOW_DISTANCE);
+    engine::Vec3 position = WALL_POSITION;
+    float fov = WALL_FOV;
+    const engine::Transform* racer = transform().parent();
+    if (screen != nullptr && racer != nullptr) {
+        const float screenAhead = racer->inverseTransformPoint(screen->position()).z;
+        // Never into the body, however near the screen the racer stopped.
+        position.z = std::max(screenAhead - WALL_SCREEN_DISTANCE, BODY_CLEARANCE_MAX.z + 0.03f);
+        const float distance = std::max(screenAhead - position.z, 0.05f);
+        const float halfAngle =
+            std::atan(std::tan(glm::radians(WALL_FOV / 2)) * WALL_SCREEN_DISTANCE / distance);
+        fov = std::clamp(glm::degrees(2 * halfAngle), 20.0f, 160.0f);
+    }
+    setTarget(position, WALL_ANGLES, fov, WALL_SHADOW_DISTANCE);
     startMove(WALL_SECONDS);
 }
 

@@ -33,6 +33,11 @@ public:
     static constexpr engine::Vec3 WALL_POSITION{0, 0.75f, 0.85f};
     static constexpr engine::Vec3 WALL_ANGLES{0, 0, 0};
     static constexpr float WALL_FOV = 110;
+    // How far ahead of the camera the wall's screen stands in that view (where a racer stops after a
+    // frame of ordinary length). A racer that stopped nearer (a long frame carried it past the
+    // wall's trigger) keeps the camera clear of its body and gets a wider lens, so the screen is
+    // framed the same.
+    static constexpr float WALL_SCREEN_DISTANCE = 0.98f;
     static constexpr float WALL_SHADOW_DISTANCE = 5;
     static constexpr float WALL_SECONDS = 1;
     // In front of the character at the race's end; higher in the last round.
@@ -68,8 +73,10 @@ public:
     // Makes the main camera a child of `characterTransform` in the riding pose at once, stopping any
     // transition.
     void parentToCharacter(engine::Transform& characterTransform);
-    // Stores the present pose as the default and glides to the wall's screen over 1 second.
-    void targetWall();
+    // Stores the present pose as the default and glides to the wall's screen over 1 second: to
+    // WALL_POSITION, or, given the `screen` (the wall's canvas), to where it frames that screen as
+    // WALL_POSITION frames one at WALL_SCREEN_DISTANCE.
+    void targetWall(const engine::Transform* screen = nullptr);
     // Glides back to the stored default pose over 1 second.
     void returnToDefault();
     // Swings round to the front of the character over 5 seconds (higher in the last round).

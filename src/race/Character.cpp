@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
 #include "src/presentation/AnimationHelper.h"
 #include "src/presentation/PositionIndicator.h"
 #include "src/presentation/ProgressBar.h"
@@ -168,7 +169,8 @@ void Character::wallReached(PlatformWall& platformWall) {
 
 void Character::playerReachedWall(PlatformWall& platformWall) {
     if (CameraController::instance) {
-        CameraController::instance->targetWall();
+        CameraController::instance->targetWall(platformWall.canvas ? &platformWall.canvas->transform()
+                                                                   : nullptr);
     }
     platformWall.showInput();
     if (UiController::instance) {

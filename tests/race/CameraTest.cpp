@@ -1,10 +1,13 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/RenderSettings.h"
 #include "tests/race/CharacterFixture.h"
 
+#include <cmath>
+#include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -55,6 +58,40 @@ TEST_F(CameraTest, AtAWallTheCameraGlidesToTheScreenInOneSecondAndBackWhenItOpen
     cameraController->returnToDefault();
     runFor(1.05f);
     expectRiding();
+}
+
+// Where the racer stopped before the screen: as usual, and nearer after a long frame carried it on.
+class CameraWallDistanceTest : public CameraTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(CameraWallDistanceTest, TheWallViewFramesTheScreenTheSameWithoutEnteringTheBody) {
+    const float screenAhead = GetParam();
+    engine::GameObject& screen = engine::GameObject::create("Screen");
+    screen.transform().setPosition(player->transform().position() + engine::Vec3(0, 1.1f, screenAhead));
+    cameraController->targetWall(&screen.transform());
+    runFor(1.05f);
+    const engine::Vec3 at = cameraTransform().localPosition();
+    EXPECT_GT(at.z, CameraController::BODY_CLEARANCE_MAX.z) << "in front of the body";
+    EXPECT_NEAR(at.y, CameraController::WALL_POSITION.y, 1e-4f);
+    // The screen's share of the picture: the lens's half height at the screen's distance.
+    const float shown = std::tan(glm::radians(camera->fieldOfView / 2)) * (screenAhead - at.z);
+    const float usual =
+        std::tan(glm::radians(CameraController::WALL_FOV / 2)) * CameraController::WALL_SCREEN_DISTANCE;
+    EXPECT_NEAR(shown, usual, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoppingPlaces, CameraWallDistanceTest,
+                         ::testing::Values(CameraController::WALL_POSITION.z +
+                                               CameraController::WALL_SCREEN_DISTANCE,
+                                           1.5f, 1.2f));
+
+TEST_F(CameraTest, AtTheUsualStopTheWallViewIsTheWallPose) {
+    engine::GameObject& screen = engine::GameObject::create("Screen");
+    screen.transform().setPosition(
+        player->transform().position() +
+        engine::Vec3(0, 1.1f, CameraController::WALL_POSITION.z + CameraController::WALL_SCREEN_DISTANCE));
+    cameraController->targetWall(&screen.transform());
+    runFor(1.05f);
+    expectPose(CameraController::WALL_POSITION, CameraController::WALL_ANGLES, CameraController::WALL_FOV, 5);
 }
 
 TEST_F(CameraTest, SkippingAWallAtOnceRunsBothMovesSideBySideAndEndsRiding) {
