@@ -40,7 +40,8 @@ engine::WindowGeometry WindowLaunch::openingGeometry(const LaunchOptions& option
         return geometry;
     }
     using engine::PlayerPrefs;
-    if (PlayerPrefs::getInt(WINDOW_WIDTH_KEY) > 0 && PlayerPrefs::getInt(WINDOW_HEIGHT_KEY) > 0) {
+    if (PlayerPrefs::getInt(WINDOW_WIDTH_KEY) >= SMALLEST_SIDE &&
+        PlayerPrefs::getInt(WINDOW_HEIGHT_KEY) >= SMALLEST_SIDE) {
         geometry.width = PlayerPrefs::getInt(WINDOW_WIDTH_KEY);
         geometry.height = PlayerPrefs::getInt(WINDOW_HEIGHT_KEY);
     }

@@ -28,10 +28,13 @@ public:
     // height and the side-anchored parts spread over the width. Small enough for a 1366 × 768 laptop.
     static constexpr int DESKTOP_WIDTH = 1280;
     static constexpr int DESKTOP_HEIGHT = 720;
+    // The shortest side of a window the layout is made for; a remembered window with a shorter
+    // side (a damaged preference, or a window shrunk to nothing) opens at the first start's size.
+    static constexpr int SMALLEST_SIDE = 360;
 
     // The window of this run: `--window-size` when given (nothing remembered is used), else the
-    // size, place and full screen it had when the game last closed, else DESKTOP_WIDTH ×
-    // DESKTOP_HEIGHT wherever the desktop puts it.
+    // size, place and full screen it had when the game last closed (a size with a side under
+    // SMALLEST_SIDE is not used), else DESKTOP_WIDTH × DESKTOP_HEIGHT wherever the desktop puts it.
     static engine::WindowGeometry openingGeometry(const LaunchOptions& options);
     // Keeps `geometry` in the preferences for the next run's openingGeometry.
     static void rememberGeometry(const engine::WindowGeometry& geometry);

@@ -104,3 +104,23 @@ TEST(WindowOptions, AFirstStartOpensALandscapeWindowAndLaterStartsTheOneThePlaye
     EXPECT_FALSE(asked.x.has_value()) << "a size asked for one run ignores the remembered place";
     engine::PlayerPrefs::deleteAll();
 }
+
+TEST(WindowOptions, ARememberedWindowTooSmallToPlayInOpensAtTheFirstStartsSize) {
+    struct Case {
+        int width;
+        int height;
+        bool kept;
+    };
+    const Case cases[] = {{1, 1, false},    {359, 900, false}, {900, 359, false},
+                          {360, 360, true}, {640, 360, true},  {-5, 800, false}};
+    for (const Case& shape : cases) {
+        engine::PlayerPrefs::deleteAll();
+        WindowLaunch::rememberGeometry({.width = shape.width, .height = shape.height, .fullScreen = false});
+        const engine::WindowGeometry opened = WindowLaunch::openingGeometry(LaunchOptions{});
+        EXPECT_EQ(opened.width, shape.kept ? shape.width : WindowLaunch::DESKTOP_WIDTH)
+            << shape.width << " x " << shape.height;
+        EXPECT_EQ(opened.height, shape.kept ? shape.height : WindowLaunch::DESKTOP_HEIGHT)
+            << shape.width << " x " << shape.height;
+    }
+    engine::PlayerPrefs::deleteAll();
+}
