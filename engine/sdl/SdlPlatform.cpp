@@ -443,6 +443,13 @@ void SdlPlatform::scheduleScreenshot(double gameSeconds, std::filesystem::path p
     timedShots.push_back({gameSeconds, std::move(path)});
 }
 
+void SdlPlatform::quitAfterTimedScreenshots() {
+    quitWhenShotsTaken = true;
+    if (timedShots.empty()) {
+        Application::quit();
+    }
+}
+
 void SdlPlatform::takeDueScreenshots(int w, int h) {
     const double now = Time::unscaledTime();
     std::vector<TimedShot> due;
@@ -465,6 +472,9 @@ void SdlPlatform::takeDueScreenshots(int w, int h) {
         } else {
             Log::error(failure);
         }
+    }
+    if (quitWhenShotsTaken && timedShots.empty()) {
+        Application::quit();
     }
 }
 

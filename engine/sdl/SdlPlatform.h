@@ -91,6 +91,11 @@ public:
     // Saves the picture of the first frame drawn at or after `gameSeconds` of game time
     // (Time::unscaledTime) as a PNG at `path`; failures are logged.
     void scheduleScreenshot(double gameSeconds, std::filesystem::path path);
+    // Asks the application to quit once the last scheduled screenshot is taken (at once when none
+    // is left).
+    void quitAfterTimedScreenshots();
+    // Forgets the scheduled screenshots not taken yet.
+    void cancelTimedScreenshots() { timedShots.clear(); }
     // Screenshots scheduled that were not taken yet.
     std::size_t pendingScreenshots() const { return timedShots.size(); }
 
@@ -134,6 +139,7 @@ private:
     double cpuAtFirstFrame = 0;
     bool firstFrameDrawn = false;
     std::vector<TimedShot> timedShots;
+    bool quitWhenShotsTaken = false;
     WindowGeometry windowed;
 };
 

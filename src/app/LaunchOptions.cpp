@@ -141,6 +141,8 @@ ParsedLaunch parseLaunchOptions(int argc, char** argv) {
         ->check([](const std::string& text) {
             return ScreenshotRequest::parse(text) ? std::string() : "expected FILE or SECONDS:FILE";
         });
+    app.add_flag("--quit-after-screenshots", options.quitAfterScreenshots,
+                 "End the run once every SECONDS:FILE screenshot is saved");
     app.add_flag(
         "--frame-stats", options.frameStats,
         "Print the frame count, median and 99th-percentile frame time and the start-up time at exit");

@@ -34,6 +34,9 @@ struct LaunchOptions {
     std::string consoleCommands;
     // Pictures of the window to save, in the order given.
     std::vector<ScreenshotRequest> screenshots;
+    // End the run once every timed screenshot is taken (SECONDS:FILE), so that a run for pictures
+    // lasts no longer than they need.
+    bool quitAfterScreenshots = false;
     // Print the frame statistics of the window when the run ends.
     bool frameStats = false;
     // The window's size in points for this run, instead of the remembered or default one.

@@ -125,6 +125,9 @@ int WindowLaunch::run(const LaunchOptions& options, const Play& play) {
             window->scheduleScreenshot(*shot.atSeconds, shot.file);
         }
     }
+    if (options.quitAfterScreenshots) {
+        window->quitAfterTimedScreenshots();
+    }
     const int exitCode = saveFinalScreenshots(options, *window, play(*window));
     if (options.frameStats) {
         // Printed whatever the log level, as the run's own result.

@@ -52,13 +52,14 @@ TEST(WindowOptions, AScreenshotIsAFileAtTheEndOrSecondsAndAFile) {
 }
 
 TEST(WindowOptions, ScreenshotsRepeatInOrderBesideFrameStatsAndAWindowSize) {
-    const ParsedLaunch launch = parse(
-        {"--screenshot", "2:a.png", "--screenshot", "b.png", "--frame-stats", "--window-size", "1280x720"});
+    const ParsedLaunch launch = parse({"--screenshot", "2:a.png", "--screenshot", "b.png", "--frame-stats",
+                                       "--window-size", "1280x720", "--quit-after-screenshots"});
     ASSERT_FALSE(launch.exitCode);
     ASSERT_EQ(launch.options.screenshots.size(), 2u);
     EXPECT_EQ(launch.options.screenshots[0].atSeconds, 2.0);
     EXPECT_EQ(launch.options.screenshots[1].file, "b.png");
     EXPECT_TRUE(launch.options.frameStats);
+    EXPECT_TRUE(launch.options.quitAfterScreenshots);
     EXPECT_EQ(launch.options.windowSize, std::make_pair(1280, 720));
 }
 

@@ -1,3 +1,4 @@
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -173,6 +174,26 @@ TEST_F(PlatformEventsTest, ATimedScreenshotIsSavedByTheFirstFrameDrawnAtOrAfterI
     Log::setSink(nullptr);
     EXPECT_NE(logged.find("x.png"), std::string::npos) << "a failed picture is reported";
     EXPECT_EQ(platform->pendingScreenshots(), 1u);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(PlatformEventsTest, ARunForPicturesEndsOnceItsLastTimedScreenshotIsTaken) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("letterlanes-quit-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    makeCamera();
+    platform->cancelTimedScreenshots();
+    platform->scheduleScreenshot(0, folder / "first.png");
+    platform->scheduleScreenshot(Time::unscaledTime() + 0.1, folder / "last.png");
+    platform->quitAfterTimedScreenshots();
+    platform->present();
+    EXPECT_TRUE(std::filesystem::exists(folder / "first.png"));
+    EXPECT_FALSE(Application::isQuitRequested()) << "a picture is still to come";
+    Time::beginFrame(0.2f);
+    platform->present();
+    EXPECT_TRUE(std::filesystem::exists(folder / "last.png"));
+    EXPECT_TRUE(Application::isQuitRequested());
+    Application::resetQuitRequest();
     std::filesystem::remove_all(folder);
 }
 

@@ -230,7 +230,8 @@ TEST(GameWindow, AtAWallTheCategoryTheAnswerWithItsCaretAndARejectionReasonShow)
     for (int quarter = 18 * 4; quarter <= 42 * 4; ++quarter) {
         moments.push_back(fmt::format("{0:.2f}", quarter / 4.0));
     }
-    std::string options = "--autoplay --seed 1 --frames 3000";
+    // The run ends with its last picture; the frames only bound it.
+    std::string options = "--autoplay --seed 1 --frames 3000 --quit-after-screenshots";
     for (const std::string& moment : moments) {
         options += " --screenshot " + moment + ":" + (folder / (moment + ".png")).string();
     }
