@@ -3,10 +3,13 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +26,26 @@ std::string utcNow() {
     gmtime_r(&seconds, &parts);
     return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", parts.tm_year + 1900, parts.tm_mon + 1,
                        parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, milliseconds);
+}
+
+// Where the file's last whole line ends (just after its line break; 0 when it has none), read
+// back from the end a block at a time; nothing when the file cannot be read.
+std::optional<off_t> endOfLastLine(int descriptor, off_t size) {
+    char block[4096];
+    for (off_t end = size; end > 0;) {
+        const off_t start = std::max<off_t>(0, end - static_cast<off_t>(sizeof block));
+        const ssize_t got = ::pread(descriptor, block, static_cast<std::size_t>(end - start), start);
+        if (got != end - start) {
+            return std::nullopt;
+        }
+        for (ssize_t at = got - 1; at >= 0; --at) {
+            if (block[at] == '\n') {
+                return start + at + 1;
+            }
+        }
+        end = start;
+    }
+    return off_t{0};
 }
 
 } // namespace
@@ -83,6 +106,9 @@ std::FILE* JsonlAnalyticsBackend::fileFor(const std::string& backend) {
         return nullptr;
     }
     const std::filesystem::path path = fileOf(backend);
+    if (!dropCutOffLine(path)) {
+        engine::Log::warning(fmt::format("Analytics: cannot cut a partial line off {0}", path.string()));
+    }
     std::FILE* file = std::fopen(path.c_str(), "a");
     if (file == nullptr) {
         engine::Log::warning(
@@ -92,6 +118,26 @@ std::FILE* JsonlAnalyticsBackend::fileFor(const std::string& backend) {
     }
     files.emplace(backend, std::unique_ptr<std::FILE, FileCloser>(file));
     return file;
+}
+
+bool JsonlAnalyticsBackend::dropCutOffLine(const std::filesystem::path& path) {
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (descriptor < 0) {
+        return errno == ENOENT; // nothing written yet
+    }
+    struct stat status {};
+    std::optional<off_t> whole;
+    if (::fstat(descriptor, &status) == 0) {
+        whole = endOfLastLine(descriptor, status.st_size);
+    }
+    bool fine = whole.has_value();
+    if (whole && *whole != status.st_size) {
+        engine::Log::warning(fmt::format("Analytics: {0} ended in a cut-off line ({1} bytes); it was dropped",
+                                         path.string(), status.st_size - *whole));
+        fine = ::ftruncate(descriptor, *whole) == 0;
+    }
+    ::close(descriptor);
+    return fine;
 }
 
 std::vector<nlohmann::ordered_json> JsonlAnalyticsBackend::readLines(const std::filesystem::path& directory,

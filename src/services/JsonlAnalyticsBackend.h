@@ -16,7 +16,9 @@ namespace lanes {
 // `<directory>/<backend>.jsonl`, with the keys "time", "backend", "kind", "event" and, where the
 // event has a body, "payload". "time" is the wall-clock time in UTC (ISO 8601 with milliseconds),
 // because the files grow across launches and frame time restarts with each one. Each file is opened
-// once and flushed after every line, so a spectator or a test can tail it.
+// once and flushed after every line, so a spectator or a test can tail it. A line that a kill cut
+// short (a write(2) ends early when its process is killed) is dropped when the file is next opened,
+// so that the next line does not continue it.
 class JsonlAnalyticsBackend : public AnalyticsBackend {
 public:
     // Writes under `directory` (created when missing), usually `<data dir>/analytics`.
@@ -39,6 +41,8 @@ private:
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
     std::FILE* fileFor(const std::string& backend);
+    // Cuts `path` back to its last whole line; false when the file could not be read or cut.
+    static bool dropCutOffLine(const std::filesystem::path& path);
 
     std::filesystem::path folder;
     std::map<std::string, std::unique_ptr<std::FILE, FileCloser>, std::less<>> files;

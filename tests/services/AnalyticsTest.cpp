@@ -6,6 +6,8 @@
 #include "src/services/NorvikUtils.h"
 #include "tests/services/ServicesFixture.h"
 
+#include <algorithm>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <regex>
 
@@ -268,6 +270,41 @@ TEST_F(Analytics, FilesAreAppendedAcrossLaunchesAndReadableWhileOpen) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1]["event"], "b");
     EXPECT_EQ(lines[1]["payload"]["label"], "");
+}
+
+// A kill can end a write(2) part way through its line; the next launch drops the cut-off part, so
+// that its first line does not continue the broken one.
+TEST_F(Analytics, ALineCutOffByAKillIsDroppedWhenTheFileIsOpenedAgain) {
+    const std::string whole = R"({"event":"a"})"
+                              "\n";
+    struct Case {
+        std::string before;
+        std::string kept;
+    };
+    const std::string longCut(10000, 'x'); // longer than one block read back from the end
+    const std::vector<Case> cases = {
+        {whole + R"({"event":"b)", whole},
+        {R"({"ev)", ""},
+        {whole + longCut, whole},
+        {whole + whole, whole + whole},
+    };
+    for (const Case& file : cases) {
+        std::filesystem::create_directories(analyticsDir());
+        std::ofstream(analyticsDir() / "umeng.jsonl", std::ios::binary | std::ios::trunc) << file.before;
+        {
+            JsonlAnalyticsBackend launch(analyticsDir());
+            launch.send({"umeng", "event", "c", nullptr});
+        }
+        std::ifstream in(analyticsDir() / "umeng.jsonl", std::ios::binary);
+        const std::string after{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_GT(after.size(), file.kept.size()) << file.before.substr(0, 40);
+        EXPECT_EQ(after.substr(0, file.kept.size()), file.kept) << file.before.substr(0, 40);
+        const auto lines = JsonlAnalyticsBackend::readLines(analyticsDir(), "umeng");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back()["event"], "c");
+        EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), static_cast<long>(lines.size()))
+            << "every line of the file is whole JSON: " << file.before.substr(0, 40);
+    }
 }
 
 } // namespace

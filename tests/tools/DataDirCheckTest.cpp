@@ -1,5 +1,10 @@
 #include "tools/crashtest/DataDirCheck.h"
 
+#include "tests/support/TempDir.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -58,6 +63,32 @@ TEST(DataDirCheckTest, ProgressThatMovesOnOrIsSpentIsNotALoss) {
     now.roundsStarted = 6;
     now.skipBoostersUsed = 2;
     EXPECT_TRUE(DataDirCheck::wentBack(before, now).empty());
+}
+
+// An analytics file whose last line a kill cut short is as the next start finds it (it drops that
+// line); a broken line between whole ones is damage.
+TEST(DataDirCheckTest, OnlyABrokenLineBeforeTheLastLineBreakIsAnalyticsDamage) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> problems;
+    };
+    const std::string line = R"({"event":"a"})"
+                             "\n";
+    const std::vector<Case> cases = {
+        {line + R"({"event":"b)", {}},
+        {line + "{\"ev\n" + line, {"publisher.jsonl line 2 is no JSON"}},
+        {line + line, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const lanes::testing::TempDir dir("datadircheck");
+        std::filesystem::create_directories(dir.path() / "analytics");
+        std::ofstream(dir.path() / "analytics" / "publisher.jsonl", std::ios::binary) << c.text;
+        std::vector<std::string> found = DataDirCheck::inspect(dir.path(), false).problems;
+        std::erase_if(found,
+                      [](const std::string& problem) { return problem.find(".jsonl") == std::string::npos; });
+        EXPECT_EQ(found, c.problems);
+    }
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include <SQLiteCpp/Statement.h>
 #include <fmt/format.h>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace lanes::crashtest {
 namespace fs = std::filesystem;
@@ -63,10 +65,14 @@ void checkAnalytics(const fs::path& dir, std::vector<std::string>& problems) {
         return;
     }
     for (const auto& item : fs::directory_iterator(dir)) {
-        std::ifstream in(item.path());
+        std::ifstream in(item.path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        // Only whole lines count: a last line that a kill cut short has no line break, and the
+        // game's next start drops it before it writes.
+        std::istringstream whole(text.substr(0, text.rfind('\n') + 1));
         std::string line;
         int number = 0;
-        while (std::getline(in, line)) {
+        while (std::getline(whole, line)) {
             ++number;
             if (nlohmann::json::parse(line, nullptr, false).is_discarded()) {
                 problems.push_back(
