@@ -25,6 +25,29 @@ std::string cutToBytes(std::string text, std::size_t limit) {
     return text;
 }
 
+// Shortens the longest of the racers' names and the walls' titles, a character at a time, until the
+// race's start fits in one message: five long names in a script of several bytes a letter and many
+// walls could otherwise pass the size a peer takes, and nobody in the room would see the race begin.
+void fitInOneMessage(RaceStartedMessage& message) {
+    while (MessageCodec::encode(message).size() > MessageCodec::MAX_MESSAGE_BYTES) {
+        std::string* longest = nullptr;
+        for (RaceRacerInfo& racer : message.racers) {
+            if (longest == nullptr || racer.name.size() > longest->size()) {
+                longest = &racer.name;
+            }
+        }
+        for (RaceCategory& category : message.categories) {
+            if (longest == nullptr || category.title.size() > longest->size()) {
+                longest = &category.title;
+            }
+        }
+        if (longest == nullptr || longest->empty()) {
+            return;
+        }
+        *longest = cutToBytes(*longest, longest->size() - 1);
+    }
+}
+
 bool sameToken(const std::string& a, const std::string& b) {
     // Compared in constant time, so the time of a refusal tells nothing about a token.
     return !a.empty() && a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
@@ -358,6 +381,7 @@ void Room::startRound() {
     race = std::make_unique<ServerRace>(plan.letter, std::move(plan.categories), std::move(racers), seed++,
                                         services.validate, services.pace);
     started.trackLength = static_cast<std::uint16_t>(race->trackLength());
+    fitInOneMessage(started);
     connectRace(*race);
     for (const Member& member : members) {
         if (member.client != AWAY) {
