@@ -22,4 +22,16 @@ EnetLibrary::~EnetLibrary() {
     }
 }
 
+void EnetLibrary::disconnect(ENetHost* host, ENetPeer* peer, std::uint32_t waitMillis) {
+    enet_peer_disconnect(peer, 0);
+    ENetEvent event;
+    while (enet_host_service(host, &event, waitMillis) > 0) {
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            enet_packet_destroy(event.packet);
+        } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+            break;
+        }
+    }
+}
+
 } // namespace lanes

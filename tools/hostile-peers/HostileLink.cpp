@@ -1,5 +1,6 @@
 #include "tools/hostile-peers/HostileLink.h"
 
+#include "src/net/EnetLibrary.h"
 #include "src/net/MessageCodec.h"
 
 #include <enet/enet.h>
@@ -78,15 +79,7 @@ void HostileLink::disconnect(std::uint32_t waitMillis) {
     if (server == nullptr || state == Status::Lost) {
         return;
     }
-    enet_peer_disconnect(server, 0);
-    ENetEvent event;
-    while (enet_host_service(host, &event, waitMillis) > 0) {
-        if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-            enet_packet_destroy(event.packet);
-        } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-            break;
-        }
-    }
+    EnetLibrary::disconnect(host, server, waitMillis);
     state = Status::Lost;
     server = nullptr;
 }
