@@ -20,12 +20,13 @@ constexpr unsigned COLOR_TEXTURE = 1;
 constexpr unsigned COVERAGE = 2;
 constexpr unsigned SHAPE = 4;
 constexpr unsigned FILL = 8;
+constexpr unsigned RIM = 16;
 
 } // namespace
 
 QuadBatch::QuadBatch()
     : shaders("quad", ShaderSources::QUAD_VERTEX, ShaderSources::QUAD_FRAGMENT,
-              {"COLOR_TEXTURE", "COVERAGE", "SHAPE", "FILL"}) {
+              {"COLOR_TEXTURE", "COVERAGE", "SHAPE", "FILL", "RIM"}) {
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
     glBindVertexArray(vertexArray);
@@ -37,6 +38,8 @@ QuadBatch::QuadBatch()
     attribute(4, 4, offsetof(QuadVertex, shape));
     attribute(5, 4, offsetof(QuadVertex, fill));
     attribute(6, 1, offsetof(QuadVertex, textureMode));
+    attribute(7, 2, offsetof(QuadVertex, rimReach));
+    attribute(8, 4, offsetof(QuadVertex, rimRect));
     glBindVertexArray(0);
     static_assert(sizeof(Color) == 4 * sizeof(float), "colours go to the GPU as four floats");
 }
@@ -54,8 +57,11 @@ void QuadBatch::begin(const Mat4& viewProjection) {
 void QuadBatch::add(const std::array<QuadVertex, 4>& corners, const GlTexture* texture, QuadBlend blend) {
     const bool coverage = texture != nullptr && texture->format() == GlTexture::Format::Coverage;
     const GlTexture*& slot = coverage ? currentCoverageTexture : currentColorTexture;
-    if (!vertices.empty() &&
-        (blend != currentBlend || (texture != nullptr && slot != nullptr && slot != texture))) {
+    // Rims take eight samples a pixel; in one call with other quads every pixel of the call would
+    // take them (the software renderer shades both sides of a branch).
+    const bool rim = corners[0].rimReach.x > 0;
+    if (!vertices.empty() && (blend != currentBlend || rim != ((features & RIM) != 0) ||
+                              (texture != nullptr && slot != nullptr && slot != texture))) {
         flush();
     }
     if (texture != nullptr) {
@@ -65,6 +71,7 @@ void QuadBatch::add(const std::array<QuadVertex, 4>& corners, const GlTexture* t
     features |= texture == nullptr ? 0u : coverage ? COVERAGE : COLOR_TEXTURE;
     features |= corners[0].shape.x != 0 ? SHAPE : 0u;
     features |= corners[0].fill.x < 1 ? FILL : 0u;
+    features |= rim ? RIM : 0u;
     const float mode = texture == nullptr ? 0.0f : coverage ? 2.0f : 1.0f;
     for (std::size_t i : {0, 1, 2, 0, 2, 3}) {
         vertices.push_back(corners[i]);

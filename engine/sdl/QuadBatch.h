@@ -24,6 +24,11 @@ struct QuadVertex {
     Vec4 fill{1, 0, 0, 0};
     // Set by the batch: 0 plain colour, 1 a colour texture, 2 a coverage texture (glyphs).
     float textureMode = 0;
+    // A glyph's rim instead of the glyph: how far (in texture units) the rim reaches each way,
+    // and the glyph's rectangle in the coverage texture (left, top, right, bottom), beyond which
+    // no sample reaches into a neighbour. Zero reach: no rim.
+    Vec2 rimReach{0, 0};
+    Vec4 rimRect{0, 0, 0, 0};
 };
 
 // How a quad mixes with what is behind it.
@@ -33,7 +38,8 @@ enum class QuadBlend { Alpha, Additive };
 // as few calls as their textures and blending allow, in the order they were added. A colour texture
 // and a glyph atlas are bound side by side, so plain rectangles, pictures and text mix in one call
 // until one of the two textures changes; each call is shaded by a program with only the features
-// (textures, outlined shapes, partial fills) its quads use. Needs a current GL context for its whole life.
+// (textures, outlined shapes, partial fills, glyph rims) its quads use; rims are drawn in calls of
+// their own. Needs a current GL context for its whole life.
 class QuadBatch {
 public:
     QuadBatch();

@@ -121,6 +121,8 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 aShape;
 layout(location = 5) in vec4 aFill;
 layout(location = 6) in float aTextureMode;
+layout(location = 7) in vec2 aRimReach;
+layout(location = 8) in vec4 aRimRect;
 uniform mat4 uViewProjection;
 #if defined(COLOR_TEXTURE) || defined(COVERAGE)
 out vec2 vUv;
@@ -132,6 +134,10 @@ flat out vec4 vShape;
 #endif
 #ifdef FILL
 flat out vec4 vFill;
+#endif
+#ifdef RIM
+flat out vec2 vRimReach;
+flat out vec4 vRimRect;
 #endif
 out vec4 vColor;
 void main() {
@@ -145,6 +151,10 @@ void main() {
 #endif
 #ifdef FILL
     vFill = aFill;
+#endif
+#ifdef RIM
+    vRimReach = aRimReach;
+    vRimRect = aRimRect;
 #endif
     vColor = aColor;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
@@ -170,8 +180,27 @@ flat in vec4 vShape;
 #ifdef FILL
 flat in vec4 vFill;
 #endif
+#ifdef RIM
+flat in vec2 vRimReach;
+flat in vec4 vRimRect;
+#endif
 in vec4 vColor;
 out vec4 outColor;
+
+#ifdef RIM
+// The glyph's coverage shifted eight ways round a circle, laid over each other as eight copies of
+// `alpha` would be: what shows through all of them is the product of what each lets through.
+float rimAlpha(float alpha) {
+    float through = 1.0;
+    for (int i = 0; i < 8; ++i) {
+        float angle = float(i) * 0.78539816;
+        vec2 at = vUv + vec2(cos(angle), sin(angle)) * vRimReach;
+        vec2 inside = step(vRimRect.xy, at) * step(at, vRimRect.zw);
+        through *= 1.0 - alpha * inside.x * inside.y * texture(uCoverage, at).r;
+    }
+    return 1.0 - through;
+}
+#endif
 
 #ifdef SHAPE
 // Signed distance to the outline in the quad's own units, negative inside.
@@ -257,7 +286,11 @@ void main() {
 #endif
 #ifdef COVERAGE
     if (vTextureMode == 2) {
+#ifdef RIM
+        color.a = rimAlpha(color.a);
+#else
         color.a *= texture(uCoverage, vUv).r;
+#endif
     }
 #endif
 #ifdef SHAPE

@@ -80,21 +80,17 @@ void TextRenderer::draw(const TextLayout& layout, const Font& font, const Mat4& 
     ensureGlyphs(page, font, layout);
 
     if (outline.color.a > 0 && outline.width > 0) {
-        // Eight shifted copies round a circle make a rim even on diagonal strokes; all of them go
-        // under every glyph, so one letter's rim never covers its neighbour.
-        constexpr int DIRECTIONS = 8;
-        for (int i = 0; i < DIRECTIONS; ++i) {
-            const float angle = static_cast<float>(i) * 6.2831853f / DIRECTIONS;
-            const Vec2 offset = Vec2(std::cos(angle), std::sin(angle)) * outline.width;
-            addGlyphs(page, layout, font, toWorld, tint, offset, outline.color, window);
-        }
+        // The rims go under every glyph, so one letter's rim never covers its neighbour. Each is
+        // one quad whose shader lays the glyph's shape shifted eight ways round a circle (even on
+        // diagonal strokes), instead of eight shifted copies of every glyph to shade.
+        addGlyphs(page, layout, font, toWorld, tint, &outline, window);
     }
-    addGlyphs(page, layout, font, toWorld, tint, Vec2(0), std::nullopt, window);
+    addGlyphs(page, layout, font, toWorld, tint, nullptr, window);
 }
 
 void TextRenderer::addGlyphs(const Page& page, const TextLayout& layout, const Font& font,
-                             const Mat4& toWorld, const Color& tint, Vec2 offset,
-                             const std::optional<Color>& color, const std::optional<TextWindow>& window) {
+                             const Mat4& toWorld, const Color& tint, const TextOutline* rim,
+                             const std::optional<TextWindow>& window) {
     // Half a unit of slack, so a glyph that only touches a side with its edge still shows.
     constexpr float SLACK = 0.5f;
     const float atlasWidth = static_cast<float>(page.atlas.width());
@@ -110,28 +106,41 @@ void TextRenderer::addGlyphs(const Page& page, const TextLayout& layout, const F
             continue;
         }
         const GlyphBox box = font.glyphBox(quad.codepoint, quad.fontSize);
-        const Vec2 pen =
-            quad.bottomLeft - Vec2(box.xMin, box.yMin) + offset - Vec2(window ? window->scroll : 0, 0);
+        const Vec2 pen = quad.bottomLeft - Vec2(box.xMin, box.yMin) - Vec2(window ? window->scroll : 0, 0);
         const float scale = quad.fontSize / page.atlas.pixelSize();
-        const Vec2 low = pen + Vec2(glyph->left, glyph->bottom) * scale;
-        const Vec2 high = pen + Vec2(glyph->right, glyph->top) * scale;
+        Vec2 low = pen + Vec2(glyph->left, glyph->bottom) * scale;
+        Vec2 high = pen + Vec2(glyph->right, glyph->top) * scale;
         const float u0 = static_cast<float>(glyph->x0) / atlasWidth;
         const float u1 = static_cast<float>(glyph->x1) / atlasWidth;
         // Atlas rows run downwards: the glyph's top is its first row.
         const float vTop = static_cast<float>(glyph->y0) / atlasHeight;
         const float vBottom = static_cast<float>(glyph->y1) / atlasHeight;
+        std::array<Vec2, 4> uvs{Vec2(u0, vBottom), Vec2(u0, vTop), Vec2(u1, vTop), Vec2(u1, vBottom)};
+        Vec2 reach{0, 0};
+        if (rim != nullptr) {
+            // Texture units per layout unit, each way; rows run down as the layout's y runs up.
+            const Vec2 perUnit{(u1 - u0) / std::max(high.x - low.x, 1e-6f),
+                               (vBottom - vTop) / std::max(high.y - low.y, 1e-6f)};
+            reach = perUnit * rim->width;
+            low -= Vec2(rim->width);
+            high += Vec2(rim->width);
+            uvs = {Vec2(u0 - reach.x, vBottom + reach.y), Vec2(u0 - reach.x, vTop - reach.y),
+                   Vec2(u1 + reach.x, vTop - reach.y), Vec2(u1 + reach.x, vBottom + reach.y)};
+        }
         // A rim keeps its own colour but fades with the glyph it surrounds.
-        const Color drawn = color ? Color{color->r, color->g, color->b, color->a * quad.color.a * tint.a}
-                                  : Color{quad.color.r * tint.r, quad.color.g * tint.g, quad.color.b * tint.b,
-                                          quad.color.a * tint.a};
+        const Color drawn = rim != nullptr ? Color{rim->color.r, rim->color.g, rim->color.b,
+                                                   rim->color.a * quad.color.a * tint.a}
+                                           : Color{quad.color.r * tint.r, quad.color.g * tint.g,
+                                                   quad.color.b * tint.b, quad.color.a * tint.a};
 
         const std::array<Vec2, 4> corners{low, Vec2(low.x, high.y), high, Vec2(high.x, low.y)};
-        const std::array<Vec2, 4> uvs{Vec2(u0, vBottom), Vec2(u0, vTop), Vec2(u1, vTop), Vec2(u1, vBottom)};
         std::array<QuadVertex, 4> vertices;
         for (std::size_t i = 0; i < corners.size(); ++i) {
             vertices[i].position = Vec3(toWorld * Vec4(corners[i], 0, 1));
             vertices[i].uv = uvs[i];
             vertices[i].color = drawn;
+            vertices[i].rimReach = reach;
+            vertices[i].rimRect = Vec4(u0, vTop, u1, vBottom);
         }
         quads.add(vertices, page.texture.get(), QuadBlend::Alpha);
     }

@@ -66,11 +66,10 @@ private:
     Page& pageFor(const Font& font, float sizeStep);
     void ensureGlyphs(Page& page, const Font& font, const TextLayout& layout);
     void rebuild(Page& page, const Font& font, float sizeStep);
-    // Adds one quad per visible glyph, shifted by `offset` layout units; `color` replaces the
-    // glyphs' own colours when set; only the glyphs inside `window` when one is given.
+    // Adds one quad per visible glyph, or per glyph the quad of its `rim` (widened by the rim's
+    // width and in its colour) when one is given; only the glyphs inside `window` when one is given.
     void addGlyphs(const Page& page, const TextLayout& layout, const Font& font, const Mat4& toWorld,
-                   const Color& tint, Vec2 offset, const std::optional<Color>& color,
-                   const std::optional<TextWindow>& window);
+                   const Color& tint, const TextOutline* rim, const std::optional<TextWindow>& window);
 
     QuadBatch& quads;
     // Keyed by the font's file, so a font loaded twice shares its atlases.

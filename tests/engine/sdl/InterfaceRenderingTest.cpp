@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "tests/engine/sdl/WindowFixture.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -208,6 +209,63 @@ TEST_F(InterfaceRenderingTest, OutlinedTextsDrawADarkRimRoundTheirGlyphsAndPlain
     EXPECT_GT(countWhere(picture, {0, 0}, {270, 480}, dark), 300) << "outlined 3D text";
     EXPECT_EQ(countWhere(picture, {270, 0}, {540, 480}, dark), 0) << "plain 3D text";
 }
+
+// Rim widths in canvas units, two to the pixel.
+class RimWidthTest : public InterfaceRenderingTest, public ::testing::WithParamInterface<float> {};
+
+// "Iq." has a tall stroke, a descender and a dot, whose rims must not pick up the glyphs beside them
+// in the atlas.
+TEST_P(RimWidthTest, ARimReachesItsWidthBeyondTheGlyphsOnEverySideAndNoFurther) {
+    struct Box {
+        int left = 540, bottom = 960, right = -1, top = -1;
+        void add(int x, int y) {
+            left = std::min(left, x);
+            bottom = std::min(bottom, y);
+            right = std::max(right, x);
+            top = std::max(top, y);
+        }
+    };
+    const float width = GetParam();
+    makeCamera();
+    Canvas& canvas = makeCanvas();
+    Image& backdrop = makeImage(canvas.transform(), {0, 0}, {0, 0}, Color::white());
+    static_cast<RectTransform&>(backdrop.transform()).stretchToParent();
+    Text& text = makeRect(canvas.transform(), {0, 0}, {800, 300}).gameObject().addComponent<Text>();
+    text.text = "Iq.";
+    text.fontSize = 160;
+    text.alignment = TextAnchor::MiddleCenter;
+    text.color = GREEN;
+    text.outlineColor = Color{0, 0, 0.3f, 1};
+    text.outlineWidth = width;
+    tick();
+
+    const Picture picture = capture();
+    Box glyphs;
+    Box rims;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const Color c = picture.at(x, y);
+            if (c.g > 0.8f && c.r < 0.2f && c.b < 0.2f) {
+                glyphs.add(x, y);
+            }
+            if (c.r < 0.2f && c.g < 0.2f) {
+                rims.add(x, y);
+            }
+        }
+    }
+    ASSERT_GE(glyphs.right, 0) << "the glyphs show";
+    const int reach = static_cast<int>(width / 2);
+    for (const auto& [side, beyond] :
+         std::array<std::pair<const char*, int>, 4>{{{"left", glyphs.left - rims.left},
+                                                     {"bottom", glyphs.bottom - rims.bottom},
+                                                     {"right", rims.right - glyphs.right},
+                                                     {"top", rims.top - glyphs.top}}}) {
+        EXPECT_GE(beyond, reach - 1) << side;
+        EXPECT_LE(beyond, reach + 2) << side;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, RimWidthTest, ::testing::Values(4.0f, 12.0f));
 
 TEST_F(InterfaceRenderingTest, ACanvasDrawnThroughTheCameraIsHiddenByNearerObjects) {
     Camera& camera = makeCamera();
