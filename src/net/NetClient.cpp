@@ -9,8 +9,12 @@
 
 namespace lanes {
 
-NetClient::NetClient(std::size_t maximumPacketBytes) {
-    host = enet_host_create(nullptr, 1, 2, 0, 0);
+NetClient::NetClient(std::size_t maximumPacketBytes, const std::string& bindHost) {
+    ENetAddress local{};
+    if (!bindHost.empty() && enet_address_set_host(&local, bindHost.c_str()) != 0) {
+        throw std::runtime_error("cannot resolve the local address " + bindHost);
+    }
+    host = enet_host_create(bindHost.empty() ? nullptr : &local, 1, 2, 0, 0);
     if (host == nullptr) {
         throw std::runtime_error("cannot create a network client");
     }

@@ -20,8 +20,10 @@ public:
     enum class Status { Connecting, Connected, Lost };
 
     // `maximumPacketBytes` bounds what the transport reassembles and sends (tests of a misbehaving
-    // client raise it).
-    explicit NetClient(std::size_t maximumPacketBytes = 512);
+    // client raise it). `bindHost`, when given, is the local address the client sends from (so that
+    // a server tells test peers on one machine apart). Throws std::runtime_error when no client can
+    // be made there.
+    explicit NetClient(std::size_t maximumPacketBytes = 512, const std::string& bindHost = {});
     ~NetClient();
     NetClient(const NetClient&) = delete;
     NetClient& operator=(const NetClient&) = delete;

@@ -1,7 +1,7 @@
 #include "tools/hostile-peers/HostilePeers.h"
 
 #include "src/net/MessageCodec.h"
-#include "tools/hostile-peers/HostileLink.h"
+#include "src/net/NetClient.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <netdb.h>
 #include <ostream>
 #include <random>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -71,7 +72,7 @@ public:
             }
             probe->send(CreateRoomMessage{"probe"});
             const auto answerBy = Clock::now() + std::chrono::seconds(3);
-            while (Clock::now() < answerBy && probe->status() != HostileLink::Status::Lost) {
+            while (Clock::now() < answerBy && probe->status() != NetClient::Status::Lost) {
                 for (const Message& message : probe->poll()) {
                     if (std::holds_alternative<RoomJoinedMessage>(message)) {
                         probe->disconnect();
@@ -137,17 +138,26 @@ private:
         return code;
     }
 
-    std::unique_ptr<HostileLink> connected(std::size_t maximumPacketBytes = 512) {
-        auto client = std::make_unique<HostileLink>(options.bindHost, maximumPacketBytes);
-        if (!client->connect(options.host, options.port, 2000)) {
+    // A line from the peers' own address; none when the system gives no more.
+    std::unique_ptr<NetClient> link(std::size_t maximumPacketBytes) {
+        try {
+            return std::make_unique<NetClient>(maximumPacketBytes, options.bindHost);
+        } catch (const std::runtime_error&) {
+            return nullptr;
+        }
+    }
+
+    std::unique_ptr<NetClient> connected(std::size_t maximumPacketBytes = 512) {
+        auto client = link(maximumPacketBytes);
+        if (client == nullptr || !client->connect(options.host, options.port, 2000)) {
             return nullptr;
         }
         const auto until = Clock::now() + std::chrono::seconds(2);
-        while (client->status() == HostileLink::Status::Connecting && Clock::now() < until) {
+        while (client->status() == NetClient::Status::Connecting && Clock::now() < until) {
             client->poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        if (client->status() != HostileLink::Status::Connected) {
+        if (client->status() != NetClient::Status::Connected) {
             return nullptr;
         }
         ++tally.connections;
@@ -155,17 +165,17 @@ private:
     }
 
     // Serves the line for a while; counts a peer that the server cut off.
-    void pump(HostileLink& client, int millis) {
+    void pump(NetClient& client, int millis) {
         const auto until = Clock::now() + std::chrono::milliseconds(millis);
-        while (Clock::now() < until && client.status() != HostileLink::Status::Lost) {
+        while (Clock::now() < until && client.status() != NetClient::Status::Lost) {
             client.poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
 
-    void finish(std::unique_ptr<HostileLink> client) {
+    void finish(std::unique_ptr<NetClient> client) {
         pump(*client, 50);
-        if (client->status() == HostileLink::Status::Lost) {
+        if (client->status() == NetClient::Status::Lost) {
             ++tally.droppedByServer;
         } else if (below(2) == 0) {
             client->disconnect();
@@ -247,7 +257,7 @@ private:
             return;
         }
         client->send(CreateRoomMessage{"flood"});
-        for (int i = 0; i < 2000 && client->status() != HostileLink::Status::Lost; ++i) {
+        for (int i = 0; i < 2000 && client->status() != NetClient::Status::Lost; ++i) {
             client->send(clientMessage());
             ++tally.floodedMessages;
             if (i % 100 == 0) {
@@ -279,10 +289,10 @@ private:
 
     // More peers from one address than the server takes, all vanishing at once.
     void connectionStorm() {
-        std::vector<std::unique_ptr<HostileLink>> peers;
+        std::vector<std::unique_ptr<NetClient>> peers;
         for (int i = 0; i < 12; ++i) {
-            auto peer = std::make_unique<HostileLink>(options.bindHost, 512);
-            if (peer->connect(options.host, options.port, 2000)) {
+            auto peer = link(512);
+            if (peer != nullptr && peer->connect(options.host, options.port, 2000)) {
                 peers.push_back(std::move(peer));
             }
         }
@@ -294,7 +304,7 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         for (auto& peer : peers) {
-            if (peer->status() == HostileLink::Status::Connected) {
+            if (peer->status() == NetClient::Status::Connected) {
                 ++tally.connections;
                 ++tally.vanishedPeers;
             }
@@ -330,7 +340,7 @@ private:
             ++tally.floodedMessages;
         }
         pump(*client, 100);
-        if (client->status() == HostileLink::Status::Lost) {
+        if (client->status() == NetClient::Status::Lost) {
             ++tally.droppedByServer;
         }
         ++tally.vanishedPeers;
