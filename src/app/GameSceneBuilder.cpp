@@ -30,6 +30,7 @@
 #include "src/app/prefabs/SkinModels.h"
 #include "src/app/prefabs/StartScreenPrefab.h"
 #include "src/app/prefabs/TrackPrefabs.h"
+#include "src/app/prefabs/UiRootPrefab.h"
 #include "src/endgame/BonusTextContainer.h"
 #include "src/endgame/EndGameBuilder.h"
 #include "src/endgame/EndGameController.h"
@@ -80,7 +81,7 @@ namespace {
 const engine::Vec3 CAMERA_START_POSITION{0, 1.4f, -6.2f};
 const engine::Vec3 CAMERA_START_ANGLES{9, 0, 0};
 const engine::Vec3 SUN_ANGLES{50, -30, 0};
-const engine::Color UNLOCK_VIDEO_COLOR{0.55f, 0.3f, 0.85f, 1};
+const engine::Color UNLOCK_VIDEO_COLOR = UiRootPrefab::VIDEO_PURPLE;
 constexpr const char* WORDS_DATABASE = "words.db";
 
 // Every scene file the builder reads, loaded once per scene build.

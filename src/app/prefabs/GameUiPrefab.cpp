@@ -31,12 +31,12 @@ namespace lanes {
 
 namespace {
 
-constexpr engine::Color WHITE{1, 1, 1, 1};
+constexpr engine::Color WHITE = UiRootPrefab::PAPER;
 constexpr engine::Color BONUS_YELLOW{1, 0.92f, 0.016f, 1};
 constexpr engine::Color TRACK{0.1f, 0.12f, 0.2f, 0.75f};
-constexpr engine::Color DIAMOND_BLUE{0.35f, 0.8f, 1, 1};
+constexpr engine::Color DIAMOND_BLUE = UiRootPrefab::DIAMOND_BLUE;
 constexpr engine::Color SKIP_ORANGE{0.96f, 0.55f, 0.1f, 1};
-constexpr engine::Color VIDEO_PURPLE{0.55f, 0.3f, 0.85f, 1};
+constexpr engine::Color VIDEO_PURPLE = UiRootPrefab::VIDEO_PURPLE;
 constexpr engine::Color DANGER{0.85f, 0.2f, 0.2f, 1};
 constexpr engine::Color DIM{0, 0, 0, 0.45f};
 constexpr engine::Color SHINE{1, 1, 1, 0.35f};

@@ -30,12 +30,12 @@ namespace lanes {
 
 namespace {
 
-constexpr engine::Color WHITE{1, 1, 1, 1};
+constexpr engine::Color WHITE = UiRootPrefab::PAPER;
 constexpr engine::Color CARD{0.2f, 0.23f, 0.33f, 0.92f};
-constexpr engine::Color DIAMOND_BLUE{0.35f, 0.8f, 1, 1};
-constexpr engine::Color VIDEO_PURPLE{0.55f, 0.3f, 0.85f, 1};
+constexpr engine::Color DIAMOND_BLUE = UiRootPrefab::DIAMOND_BLUE;
+constexpr engine::Color VIDEO_PURPLE = UiRootPrefab::VIDEO_PURPLE;
 constexpr engine::Color GREY_PICTURE{0.45f, 0.45f, 0.5f, 1};
-constexpr engine::Color LINK{0.75f, 0.78f, 0.85f, 1};
+constexpr engine::Color LINK = UiRootPrefab::SOFT_TEXT;
 constexpr engine::Color PREVIEW_BACKGROUND{0.86f, 0.9f, 0.97f, 1};
 constexpr float PREVIEW_CAMERA_DISTANCE = 3.2f;
 constexpr float PREVIEW_CAMERA_HEIGHT = 1.0f;

@@ -138,7 +138,7 @@ CharacterLockPivot& buildLockPivot(engine::RectTransform& root, engine::RectTran
     engine::Button& buy =
         UiRootPrefab::button("BuyButton", pivot, {0.5f, 0.5f}, {460, 150}, "", UiRootPrefab::BUTTON);
     engine::Image& diamond = UiRootPrefab::image("Diamond", buy.transform(), {0.25f, 0.5f}, {90, 90},
-                                                 engine::Color(0.35f, 0.8f, 1, 1), "diamond");
+                                                 UiRootPrefab::DIAMOND_BLUE, "diamond");
     diamond.raycastTarget = false;
     engine::Text& price = UiRootPrefab::text("PriceLabel", buy.transform(), {0.62f, 0.5f}, {260, 120}, "", 64,
                                              LIGHT_TEXT, engine::TextAnchor::MiddleLeft);

@@ -31,6 +31,11 @@ public:
     static constexpr engine::Color ACCENT{0.95f, 0.72f, 0.02f, 1};
     static constexpr engine::Color BUTTON{0.16f, 0.62f, 0.35f, 1};
     static constexpr engine::Color SHADE{0, 0, 0, 0.55f};
+    // Diamonds and what pays them, and what a rewarded video buys.
+    static constexpr engine::Color DIAMOND_BLUE{0.35f, 0.8f, 1, 1};
+    static constexpr engine::Color VIDEO_PURPLE{0.55f, 0.3f, 0.85f, 1};
+    // Second-rank texts and links on a dark panel.
+    static constexpr engine::Color SOFT_TEXT{0.75f, 0.78f, 0.85f, 1};
     // The dark rim round light texts that stand on the pale sky and track rather than on a panel.
     static constexpr engine::Color TEXT_OUTLINE{0.118f, 0.141f, 0.251f, 0.85f};
     static constexpr float TEXT_OUTLINE_WIDTH = 4;
