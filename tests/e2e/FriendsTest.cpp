@@ -68,6 +68,7 @@ protected:
         };
     }
     void TearDown() override {
+        other.reset();
         bot.reset();
         botLine.reset();
         FriendsPlay::reset();
@@ -110,9 +111,29 @@ protected:
         }
     }
 
+    // Another game's server on this machine with a room of its own, ticked after every frame
+    // while `otherServerUp`.
+    void hostAnotherGamesRoom() {
+        other = RoomSession::host(0, "Ada", 0, FriendsPlay::options().hostServices(),
+                                  FriendsPlay::options().session);
+        driver().addFrameObserver([this] {
+            if (other && otherServerUp) {
+                other->tick(1.0f / 60);
+            }
+        });
+        ASSERT_TRUE(driver().runUntil([this] { return other->stage() == RoomSession::Stage::Lobby; }, 10));
+    }
+    // The player's game joins that room by its address and code.
+    void joinAnotherGamesRoom() {
+        FriendsPlay::instance->join("127.0.0.1:" + std::to_string(other->port()), other->roomCode());
+        ASSERT_TRUE(driver().runUntil([this] { return people(*other) == 2; }, 10));
+    }
+
     std::unique_ptr<NetClient> botLine;
     std::unique_ptr<RemoteRaceBot> bot;
     bool observing = false;
+    std::unique_ptr<RoomSession> other;
+    bool otherServerUp = true;
 };
 
 TEST_F(FriendsGame, TheHostRacesABotThroughItsOwnServerAndGoesBackToTheLobbyWithTheRecordUntouched) {
@@ -192,10 +213,7 @@ TEST_F(FriendsGame, TheHostRacesABotThroughItsOwnServerAndGoesBackToTheLobbyWith
 TEST_F(FriendsGame, ATypedJoinToAnUnknownRoomIsRefusedOnThePanelAndEscapeGoesBack) {
     boot();
     // Another game's server on this machine, with a room of its own.
-    std::unique_ptr<RoomSession> other =
-        RoomSession::host(0, "Ada", 0, FriendsPlay::options().hostServices(), FriendsPlay::options().session);
-    driver().addFrameObserver([&other] { other->tick(1.0f / 60); });
-    ASSERT_TRUE(driver().runUntil([&other] { return other->stage() == RoomSession::Stage::Lobby; }, 10));
+    ASSERT_NO_FATAL_FAILURE(hostAnotherGamesRoom());
 
     openPanel();
     driver().clickButton("JoinButton");
@@ -221,7 +239,7 @@ TEST_F(FriendsGame, ATypedJoinToAnUnknownRoomIsRefusedOnThePanelAndEscapeGoesBac
     driver().typeText(other->roomCode());
     driver().pressKey(engine::KeyCode::Return);
     ASSERT_TRUE(driver().runUntil([this] { return onPage(LobbyPanel::Page::Lobby); }, 10));
-    ASSERT_TRUE(driver().runUntil([&other] { return people(*other) == 2; }, 10));
+    ASSERT_TRUE(driver().runUntil([this] { return people(*other) == 2; }, 10));
     EXPECT_EQ(lobby().rows[1].name->text, "Player (you)");
     EXPECT_EQ(lobby().rows[0].mark->text, "Host");
 
@@ -248,22 +266,13 @@ TEST_F(FriendsGame, EscapeStepsBackFromTheFormToTheChoiceAndToTheStartScreen) {
 TEST_F(FriendsGame, AServerThatDiesMidRaceIsSaidPlainlyAndTheStartScreenComesBack) {
     boot();
     const PersistableState before = PersistableStateController::Instance()->PersistableState();
-    std::unique_ptr<RoomSession> other =
-        RoomSession::host(0, "Ada", 0, FriendsPlay::options().hostServices(), FriendsPlay::options().session);
-    bool serverUp = true;
-    driver().addFrameObserver([&other, &serverUp] {
-        if (serverUp) {
-            other->tick(1.0f / 60);
-        }
-    });
-    ASSERT_TRUE(driver().runUntil([&other] { return other->stage() == RoomSession::Stage::Lobby; }, 10));
-    FriendsPlay::instance->join("127.0.0.1:" + std::to_string(other->port()), other->roomCode());
-    ASSERT_TRUE(driver().runUntil([&other] { return people(*other) == 2; }, 10));
+    ASSERT_NO_FATAL_FAILURE(hostAnotherGamesRoom());
+    ASSERT_NO_FATAL_FAILURE(joinAnotherGamesRoom());
     other->startRace();
     ASSERT_TRUE(driver().runUntil([] { return FriendsPlay::instance->racing(); }, 10));
     ASSERT_TRUE(runToNextWall(60));
     // The host's game stops dead: its server says nothing more.
-    serverUp = false;
+    otherServerUp = false;
     ASSERT_TRUE(driver().runUntil(
         [this] {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -282,12 +291,8 @@ TEST_F(FriendsGame, AServerThatDiesMidRaceIsSaidPlainlyAndTheStartScreenComesBac
 
 TEST_F(FriendsGame, ALineLostMidRaceIsTakenBackAndThePlayerStandsAtItsWallAgain) {
     boot();
-    std::unique_ptr<RoomSession> other =
-        RoomSession::host(0, "Ada", 0, FriendsPlay::options().hostServices(), FriendsPlay::options().session);
-    driver().addFrameObserver([&other] { other->tick(1.0f / 60); });
-    ASSERT_TRUE(driver().runUntil([&other] { return other->stage() == RoomSession::Stage::Lobby; }, 10));
-    FriendsPlay::instance->join("127.0.0.1:" + std::to_string(other->port()), other->roomCode());
-    ASSERT_TRUE(driver().runUntil([&other] { return people(*other) == 2; }, 10));
+    ASSERT_NO_FATAL_FAILURE(hostAnotherGamesRoom());
+    ASSERT_NO_FATAL_FAILURE(joinAnotherGamesRoom());
     other->startRace();
     ASSERT_TRUE(driver().runUntil([] { return FriendsPlay::instance->racing(); }, 10));
     ASSERT_TRUE(runToNextWall(60));
@@ -310,12 +315,8 @@ TEST_F(FriendsGame, ALineLostMidRaceIsTakenBackAndThePlayerStandsAtItsWallAgain)
 TEST_F(FriendsGame, TheSkipOfARoomsRaceIsTheServersOneSkipAndSpendsNoBoosterOfTheRecord) {
     boot();
     PersistableStateController::Instance()->PersistableState().skipBoostersAmount = 3;
-    std::unique_ptr<RoomSession> other =
-        RoomSession::host(0, "Ada", 0, FriendsPlay::options().hostServices(), FriendsPlay::options().session);
-    driver().addFrameObserver([&other] { other->tick(1.0f / 60); });
-    ASSERT_TRUE(driver().runUntil([&other] { return other->stage() == RoomSession::Stage::Lobby; }, 10));
-    FriendsPlay::instance->join("127.0.0.1:" + std::to_string(other->port()), other->roomCode());
-    ASSERT_TRUE(driver().runUntil([&other] { return people(*other) == 2; }, 10));
+    ASSERT_NO_FATAL_FAILURE(hostAnotherGamesRoom());
+    ASSERT_NO_FATAL_FAILURE(joinAnotherGamesRoom());
     other->startRace();
     ASSERT_TRUE(driver().runUntil([] { return FriendsPlay::instance->racing(); }, 10));
 
