@@ -199,6 +199,27 @@ struct Loopback : ::testing::Test {
             return false;
         });
     }
+
+    // Ann and Bob race in the test room until Bob stands at the first wall, where his line drops
+    // without a word of leaving and the server notices.
+    struct LostLine {
+        TestClient& ann;
+        RoomJoinedMessage bobJoined;
+        std::uint8_t lane;
+    };
+    LostLine raceUntilBobsLineDropsAtTheFirstWall() {
+        server = std::make_unique<GameServer>(settings(2), testServices());
+        TestClient& ann = joinTestRoom("Ann");
+        TestClient& bob = joinTestRoom("Bob");
+        const RoomJoinedMessage bobJoined = bob.all<RoomJoinedMessage>().front();
+        ann.net.send(SetReadyMessage{true});
+        bob.net.send(SetReadyMessage{true});
+        runToWall(bob, 1);
+        const std::uint8_t lane = bob.all<RaceStartedMessage>().front().yourLane;
+        bob.net.disconnect();
+        runUntil([&] { return server->clientCount() == 1; }, 600);
+        return LostLine{ann, bobJoined, lane};
+    }
 };
 
 } // namespace
@@ -580,17 +601,7 @@ TEST_F(Loopback, ATournamentPutsPeopleOutRoundByRoundUntilTheFinalDecidesIt) {
 }
 
 TEST_F(Loopback, ARejoinWithinTheRoundTakesTheRacerBackWhereItIs) {
-    server = std::make_unique<GameServer>(settings(2), testServices());
-    TestClient& ann = joinTestRoom("Ann");
-    TestClient& bob = joinTestRoom("Bob");
-    const RoomJoinedMessage bobJoined = bob.all<RoomJoinedMessage>().front();
-    ann.net.send(SetReadyMessage{true});
-    bob.net.send(SetReadyMessage{true});
-    runToWall(bob, 1);
-    const std::uint8_t lane = bob.all<RaceStartedMessage>().front().yourLane;
-    // The connection is gone without a word of leaving.
-    bob.net.disconnect();
-    runUntil([&] { return server->clientCount() == 1; }, 600);
+    const auto [ann, bobJoined, lane] = raceUntilBobsLineDropsAtTheFirstWall();
     ASSERT_TRUE(testRoom().currentRace());
     EXPECT_TRUE(testRoom().currentRace()->racers()[lane].computer);
     EXPECT_EQ(testRoom().memberCount(), 2) << "the seat is held for the round";
@@ -631,16 +642,7 @@ TEST_F(Loopback, ARejoinWithinTheRoundTakesTheRacerBackWhereItIs) {
 }
 
 TEST_F(Loopback, AWrongOrStaleRejoinIsRefusedAndChangesNothing) {
-    server = std::make_unique<GameServer>(settings(2), testServices());
-    TestClient& ann = joinTestRoom("Ann");
-    TestClient& bob = joinTestRoom("Bob");
-    const RoomJoinedMessage bobJoined = bob.all<RoomJoinedMessage>().front();
-    ann.net.send(SetReadyMessage{true});
-    bob.net.send(SetReadyMessage{true});
-    runToWall(bob, 1);
-    const std::uint8_t lane = bob.all<RaceStartedMessage>().front().yourLane;
-    bob.net.disconnect();
-    runUntil([&] { return server->clientCount() == 1; }, 600);
+    const auto [ann, bobJoined, lane] = raceUntilBobsLineDropsAtTheFirstWall();
 
     TestClient& guesser = connect();
     EXPECT_EQ(rejoinWith(guesser, std::string(32, '0')), RefusalReason::StaleRejoin);
