@@ -33,6 +33,21 @@ std::array<Vec2, 4> cornersOf(const Rect& rect) {
     return {rect.min(), Vec2(rect.x, rect.y + rect.height), rect.max(), Vec2(rect.x + rect.width, rect.y)};
 }
 
+// The four corners of `rect` (a rectangle of the element's own space) as quad vertices: placed
+// in the world, with their texture corners, their place from `center` and one colour.
+std::array<QuadVertex, 4> quadOf(const Mat4& toWorld, const Rect& rect, const std::array<Vec2, 4>& uvs,
+                                 Vec2 center, const Color& color) {
+    const std::array<Vec2, 4> corners = cornersOf(rect);
+    std::array<QuadVertex, 4> vertices;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        vertices[i].position = Vec3(toWorld * Vec4(corners[i], 0, 1));
+        vertices[i].uv = uvs[i];
+        vertices[i].local = corners[i] - center;
+        vertices[i].color = color;
+    }
+    return vertices;
+}
+
 // A 3D text's font by file name (a path, or a file of the system's DejaVu folder); the default
 // font when the name is empty or cannot be loaded.
 const Font& fontNamed(const std::string& name) {
@@ -137,17 +152,12 @@ void UiRenderer::drawImage(const Image& image) {
             fill.x = 1;
         }
     }
-    const Mat4 toWorld = image.rectTransform().localToWorldMatrix();
-    const std::array<Vec2, 4> corners = cornersOf(rect);
     const std::array<Vec2, 4> uvs{Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)};
-    std::array<QuadVertex, 4> vertices;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        vertices[i].position = Vec3(toWorld * Vec4(corners[i], 0, 1));
-        vertices[i].uv = uvs[i];
-        vertices[i].local = corners[i] - center;
-        vertices[i].color = color;
-        vertices[i].shape = shape;
-        vertices[i].fill = fill;
+    std::array<QuadVertex, 4> vertices =
+        quadOf(image.rectTransform().localToWorldMatrix(), rect, uvs, center, color);
+    for (QuadVertex& vertex : vertices) {
+        vertex.shape = shape;
+        vertex.fill = fill;
     }
     quads.add(vertices, library.find(image.sprite), QuadBlend::Alpha);
 }
@@ -156,16 +166,8 @@ void UiRenderer::drawSliced(const Image& image, const GlTexture& picture, const 
     const Mat4 toWorld = image.rectTransform().localToWorldMatrix();
     const Vec2 center = image.rectTransform().rect().center();
     for (const ImageSlice& piece : image.slices()) {
-        const std::array<Vec2, 4> corners = cornersOf(piece.position);
-        const std::array<Vec2, 4> uvs = cornersOf(piece.uv);
-        std::array<QuadVertex, 4> vertices;
-        for (std::size_t i = 0; i < corners.size(); ++i) {
-            vertices[i].position = Vec3(toWorld * Vec4(corners[i], 0, 1));
-            vertices[i].uv = uvs[i];
-            vertices[i].local = corners[i] - center;
-            vertices[i].color = color;
-        }
-        quads.add(vertices, &picture, QuadBlend::Alpha);
+        quads.add(quadOf(toWorld, piece.position, cornersOf(piece.uv), center, color), &picture,
+                  QuadBlend::Alpha);
     }
 }
 
@@ -175,18 +177,10 @@ void UiRenderer::drawRawImage(const RawImage& image) {
     if (color.a <= 0 || rect.width == 0 || rect.height == 0) {
         return;
     }
-    const Mat4 toWorld = image.rectTransform().localToWorldMatrix();
-    const std::array<Vec2, 4> corners = cornersOf(rect);
-    const std::array<Vec2, 4> uvs = cornersOf(image.uvRect);
-    std::array<QuadVertex, 4> vertices;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        vertices[i].position = Vec3(toWorld * Vec4(corners[i], 0, 1));
-        // Render textures hold their first row at the bottom, as the screen does.
-        vertices[i].uv = uvs[i];
-        vertices[i].local = corners[i] - rect.center();
-        vertices[i].color = color;
-    }
-    quads.add(vertices, library.find(image.texture), QuadBlend::Alpha);
+    // Render textures hold their first row at the bottom, as the screen does.
+    quads.add(quadOf(image.rectTransform().localToWorldMatrix(), rect, cornersOf(image.uvRect), rect.center(),
+                     color),
+              library.find(image.texture), QuadBlend::Alpha);
 }
 
 void UiRenderer::drawText(const Text& text, const Mat4& viewProjection, float viewportHeight) {
@@ -224,14 +218,7 @@ void UiRenderer::drawCaret(const Text& text, const Mat4& toWorld, const Color& t
     }
     const Color color{text.color.r * tint.r, text.color.g * tint.g, text.color.b * tint.b,
                       text.color.a * tint.a};
-    const std::array<Vec2, 4> corners = cornersOf(bar);
-    std::array<QuadVertex, 4> vertices;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        vertices[i].position = Vec3(toWorld * Vec4(corners[i], 0, 1));
-        vertices[i].local = corners[i] - bar.center();
-        vertices[i].color = color;
-    }
-    quads.add(vertices, nullptr, QuadBlend::Alpha);
+    quads.add(quadOf(toWorld, bar, {}, bar.center(), color), nullptr, QuadBlend::Alpha);
 }
 
 void UiRenderer::drawTextMesh(const TextMesh& textMesh, const Mat4& viewProjection, float viewportHeight,
