@@ -1,3 +1,5 @@
+#include "tests/engine/sdl/game/WindowPictures.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
-#include <stb_image.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,29 +15,7 @@
 
 namespace {
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-};
-
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-Picture load(const std::filesystem::path& shot) {
-    Picture picture;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(shot.c_str(), &picture.width, &picture.height, &channels, 4);
-    if (pixels != nullptr) {
-        picture.rgba.assign(pixels, pixels + static_cast<std::size_t>(picture.width * picture.height * 4));
-        stbi_image_free(pixels);
-    }
-    return picture;
-}
+using namespace lanes::testing;
 
 // Runs the game in a window of `size` ("540x960") on a virtual display of that size with `options`
 // and returns its log.
@@ -64,31 +43,6 @@ Picture screenshotAfter(int frames, const std::filesystem::path& folder, std::st
                   "--screenshot " + shot.string() + " --frames " + std::to_string(frames) + " --seed 7",
                   folder);
     return load(shot);
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb at(const Picture& picture, int x, int yFromTop) {
-    const std::size_t i = static_cast<std::size_t>((yFromTop * picture.width + x) * 4);
-    return {picture.rgba[i], picture.rgba[i + 1], picture.rgba[i + 2]};
-}
-
-// Pixels in [x0, x1) × [y0, y1) (y from the top) within `tolerance` per channel of `colour`:
-// colours are compared loosely, so another Mesa's rounding and smoothing pass.
-int countNear(const Picture& picture, int x0, int y0, int x1, int y1, Rgb colour, int tolerance = 40) {
-    int count = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, picture.height); ++y) {
-        for (int x = std::max(x0, 0); x < std::min(x1, picture.width); ++x) {
-            const Rgb p = at(picture, x, y);
-            count += std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
-                             std::abs(p.b - colour.b) <= tolerance
-                         ? 1
-                         : 0;
-        }
-    }
-    return count;
 }
 
 bool dark(const Rgb& p) {
@@ -123,10 +77,6 @@ bool endsInCaret(const Picture& picture, int x0, int y0, int x1, int y1) {
         }
     }
     return true;
-}
-
-bool hasXvfb() {
-    return std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
 }
 
 // The wall's screen, the category's white letters and the answer field's pale box, where the
