@@ -5,10 +5,17 @@ namespace engine {
 // Lighting is worked out at the corners and blended across the faces: the shapes are small and
 // their lights far or soft, so it looks the same as lighting every pixel, and a software renderer
 // spends most of a frame on the pixels.
+// MERGED takes copies already placed in the world, each corner with its copy's colour and split,
+// instead of one mesh and the placements of its copies.
 const char* const ShaderSources::MESH_VERTEX = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+#ifdef MERGED
+layout(location = 3) in vec4 aColor;
+// The corner's height in the shape's own units, the split height and whether the copy splits.
+layout(location = 4) in vec3 aSplit;
+#else
 // One copy of the mesh: its placement, colour, texture placement and split.
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
@@ -20,6 +27,7 @@ layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iUvTransform;
 layout(location = 12) in vec2 iSplit;
+#endif
 uniform mat4 uViewProjection;
 // Ambient light from above and from below, blended by which way the surface faces.
 uniform vec3 uAmbientSky;
@@ -43,6 +51,10 @@ flat out vec4 vColor;
 
 vec3 lightAt(vec3 world, vec3 normal) {
     vec3 light = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
+#ifdef ONE_SUN
+    // The common scene, one sun and no lamps, without the loop and the lamps' falloff.
+    light += uLightColor[0].rgb * max(dot(normal, normalize(uLightVector[0].xyz)), 0.0);
+#else
     for (int i = 0; i < uLightCount; ++i) {
         vec3 towards;
         float reach = 1.0;
@@ -57,9 +69,27 @@ vec3 lightAt(vec3 world, vec3 normal) {
         }
         light += uLightColor[i].rgb * max(dot(normal, towards), 0.0) * reach;
     }
+#endif
     return light;
 }
 
+#ifdef MERGED
+void main() {
+    vec4 world = vec4(aPosition, 1.0);
+#ifdef TEXTURED
+    vUv = aUv;
+#endif
+#ifdef SPLIT
+    vLocalY = aSplit.x;
+    vSplit = aSplit.yz;
+#endif
+#ifdef LIT
+    vLight = lightAt(world.xyz, aNormal);
+#endif
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+#else
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -76,6 +106,7 @@ void main() {
     vColor = iColor;
     gl_Position = uViewProjection * world;
 }
+#endif
 )";
 
 const char* const ShaderSources::MESH_FRAGMENT = R"(#version 330 core

@@ -1,6 +1,7 @@
 // What drawing a frame costs the window's renderer, GPU work included (it waits for the frame to
 // be finished): the start screen's crowd of decorative tiles and characters built from primitives
-// (each character about ten round and square parts), and a screenful of interface panels. Runs on
+// (each character about ten round and square parts), and a screenful of interface panels; and n
+// copies of one small shape drawn instanced against the same copies merged into one stream. Runs on
 // SDL's off-screen driver, so on a machine without a GPU it measures Mesa's software renderer.
 
 #include "engine/core/EngineLoop.h"
@@ -13,8 +14,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/sdl/GlMesh.h"
 #include "engine/sdl/GlRenderer.h"
+#include "engine/sdl/PrimitiveMeshes.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/ShaderSources.h"
+#include "engine/sdl/ShaderVariants.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -22,7 +27,11 @@
 #include "engine/ui/Text.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdlib>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
 
@@ -165,6 +174,87 @@ void BM_DrawInterfacePanels(benchmark::State& state) {
     resetScene();
 }
 BENCHMARK(BM_DrawInterfacePanels)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The shapes of the copies bench: a box, capsules as a crowd's far and near characters take them,
+// and a cylinder at full detail.
+struct CopiedShape {
+    PrimitiveMesh mesh;
+    int segments;
+};
+constexpr CopiedShape COPIED_SHAPES[] = {{PrimitiveMesh::Cube, 0},
+                                         {PrimitiveMesh::Capsule, 8},
+                                         {PrimitiveMesh::Capsule, 16},
+                                         {PrimitiveMesh::Cylinder, PrimitiveMeshes::ROUND_SEGMENTS}};
+
+// `count` copies spread over the view in rows, each about 14 pixels across, turned so that three
+// of their sides show.
+std::vector<MeshInstance> copiesOverTheView(int count, int width, int height) {
+    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(count * width / double(height)))));
+    const int rows = (count + columns - 1) / columns;
+    std::vector<MeshInstance> copies;
+    for (int i = 0; i < count; ++i) {
+        const float x = (static_cast<float>(i % columns) + 0.5f) * static_cast<float>(width) /
+                        static_cast<float>(columns);
+        const float y =
+            (static_cast<float>(i / columns) + 0.5f) * static_cast<float>(height) / static_cast<float>(rows);
+        Mat4 model = glm::translate(Mat4(1), Vec3(x, y, 0));
+        model = glm::rotate(model, 0.6f, Vec3(1, 0, 0));
+        model = glm::rotate(model, 0.7f, Vec3(0, 1, 0));
+        model = glm::scale(model, Vec3(7.0f));
+        MeshInstance copy;
+        copy.model = model;
+        copy.normalMatrix = glm::inverseTranspose(glm::mat3(model));
+        copy.color = {0.3f + 0.1f * static_cast<float>(i % 5), 0.6f, 0.7f, 1};
+        copies.push_back(copy);
+    }
+    return copies;
+}
+
+// The same copies of one shape lit by one sun: one instanced draw through the program's loop over
+// the lights (range 2 = 0), the copies merged into one stream of corners placed on the CPU (1), or
+// instanced with the program's one-sun lighting (2). The time includes the renderer's pixel work.
+void BM_DrawCopiesOfOneShape(benchmark::State& state) {
+    SdlPlatform& platform = window();
+    static ShaderVariants programs("mesh", ShaderSources::MESH_VERTEX, ShaderSources::MESH_FRAGMENT,
+                                   {"LIT", "TEXTURED", "SPLIT", "MERGED", "ONE_SUN"});
+    const CopiedShape shape = COPIED_SHAPES[state.range(0)];
+    const GlMesh mesh(PrimitiveMeshes::buildWithSegments(shape.mesh, shape.segments));
+    const bool merged = state.range(2) == 1;
+    const std::vector<MeshInstance> copies =
+        copiesOverTheView(static_cast<int>(state.range(1)), platform.width(), platform.height());
+    GlShader& program = programs.get(1u | (merged ? 8u : 0u) | (state.range(2) == 2 ? 16u : 0u));
+    program.use();
+    program.set("uViewProjection", glm::ortho(0.0f, static_cast<float>(platform.width()), 0.0f,
+                                              static_cast<float>(platform.height()), -100.0f, 100.0f));
+    program.set("uAmbientSky", Vec3(0.3f));
+    program.set("uAmbientGround", Vec3(0.2f));
+    program.set("uLightCount", 1);
+    const std::array<Vec4, ShaderSources::MAX_LIGHTS> towards{
+        Vec4(glm::normalize(Vec3(0.3f, 0.8f, 0.5f)), 0)};
+    const std::array<Vec4, ShaderSources::MAX_LIGHTS> colors{Vec4(0.8f, 0.8f, 0.8f, 0)};
+    program.set("uLightVector", towards.data(), ShaderSources::MAX_LIGHTS);
+    program.set("uLightColor", colors.data(), ShaderSources::MAX_LIGHTS);
+    glViewport(0, 0, platform.width(), platform.height());
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (merged) {
+            mesh.drawMerged(copies);
+        } else {
+            mesh.draw(copies);
+        }
+        GlRenderer::waitUntilDrawn();
+    }
+    state.counters["triangles"] = static_cast<double>(mesh.indexCount() / 3 * state.range(1));
+}
+BENCHMARK(BM_DrawCopiesOfOneShape)
+    ->ArgsProduct({{0, 1, 2, 3}, {10, 30, 100, 300, 1000, 2000}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
