@@ -11,6 +11,8 @@ namespace {
 
 constexpr float RADIUS = 0.5f;
 constexpr float PI = std::numbers::pi_v<float>;
+// Across this many pixels or fewer a round shape looks the same with six segments as with eight.
+constexpr float TINY_SHAPE = 14;
 
 std::uint32_t nextIndex(const MeshData& mesh) {
     return static_cast<std::uint32_t>(mesh.vertices.size());
@@ -117,13 +119,19 @@ MeshData PrimitiveMeshes::buildWithSegments(PrimitiveMesh mesh, int segments) {
     case PrimitiveMesh::Cylinder:
         return cylinder(segments);
     case PrimitiveMesh::Capsule:
-        return capsule(segments, rings);
+        // Two rings a hemisphere at least: with one its ends would be cones.
+        return capsule(segments, std::max(rings, 4));
     default:
         return build(mesh);
     }
 }
 
 int PrimitiveMeshes::segmentsForPixels(float pixels) {
+    // Six straight pieces stray from the round outline by 13% of the radius, eight by 8%: under
+    // TINY_SHAPE pixels across that is less than half a pixel apart.
+    if (pixels <= TINY_SHAPE) {
+        return 6;
+    }
     // A round outline of n straight pieces round a shape d pixels across has pieces of pi d / n.
     constexpr float LONGEST_PIECE = 12;
     for (int segments : {8, 12, 16}) {

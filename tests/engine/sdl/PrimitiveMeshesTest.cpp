@@ -130,7 +130,9 @@ TEST(PrimitiveMeshes, NoneHasNoTrianglesAndTallShapesSplitOverTheirFullHeight) {
 }
 
 TEST(PrimitiveMeshes, RoundShapesSeenSmallGetFewerSegmentsAndLargeOnesTheFullCount) {
-    const std::pair<float, int> sizes[] = {{0, 8},
+    const std::pair<float, int> sizes[] = {{0, 6},
+                                           {14, 6},
+                                           {14.5f, 8},
                                            {20, 8},
                                            {30.5f, 8},
                                            {31, 12},
@@ -146,4 +148,16 @@ TEST(PrimitiveMeshes, RoundShapesSeenSmallGetFewerSegmentsAndLargeOnesTheFullCou
               PrimitiveMeshes::buildWithSegments(PrimitiveMesh::Sphere, 16).indices.size());
     EXPECT_EQ(PrimitiveMeshes::buildWithSegments(PrimitiveMesh::Cube, 8).indices.size(),
               PrimitiveMeshes::build(PrimitiveMesh::Cube).indices.size());
+}
+
+TEST(PrimitiveMeshes, ACapsuleOfFewSegmentsKeepsRoundEnds) {
+    const MeshData capsule = PrimitiveMeshes::buildWithSegments(PrimitiveMesh::Capsule, 6);
+    // A cone would go straight from the rim of the straight middle (y 0.5) to the tip (y 1).
+    bool between = false;
+    for (const MeshVertex& vertex : capsule.vertices) {
+        between = between || (vertex.position.y > 0.6f && vertex.position.y < 0.95f);
+    }
+    EXPECT_TRUE(between);
+    EXPECT_LT(capsule.indices.size(),
+              PrimitiveMeshes::buildWithSegments(PrimitiveMesh::Capsule, 8).indices.size());
 }
