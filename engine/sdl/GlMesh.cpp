@@ -1,8 +1,5 @@
 #include "engine/sdl/GlMesh.h"
 
-#include "engine/sdl/MeshMerger.h"
-
-#include <algorithm>
 #include <cstddef>
 #include <epoxy/gl.h>
 
@@ -22,28 +19,9 @@ void instanceAttribute(GLuint index, GLint size, std::size_t offset) {
     glVertexAttribDivisor(index, 1);
 }
 
-void mergedAttribute(GLuint index, GLint size, std::size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(MergedVertex)),
-                          reinterpret_cast<const void*>(offset));
-}
-
-// The corners of the merged copy being drawn, shared by every mesh: drawing happens on one thread,
-// and the storage stays from frame to frame.
-std::vector<MergedVertex>& mergedCorners() {
-    static std::vector<MergedVertex> corners;
-    return corners;
-}
-
-// Buffers grow by half again, so a crowd that grows by a few copies a frame does not reallocate
-// each frame.
-std::size_t grown(std::size_t needed) {
-    return needed + needed / 2;
-}
-
 } // namespace
 
-GlMesh::GlMesh(const MeshData& data) : source(data), count(static_cast<int>(data.indices.size())) {
+GlMesh::GlMesh(const MeshData& data) : count(static_cast<int>(data.indices.size())) {
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
     glGenBuffers(1, &indexBuffer);
@@ -74,11 +52,6 @@ GlMesh::GlMesh(const MeshData& data) : source(data), count(static_cast<int>(data
 }
 
 GlMesh::~GlMesh() {
-    if (mergedArray != 0) {
-        glDeleteBuffers(1, &mergedIndexBuffer);
-        glDeleteBuffers(1, &mergedVertexBuffer);
-        glDeleteVertexArrays(1, &mergedArray);
-    }
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteBuffers(1, &indexBuffer);
     glDeleteBuffers(1, &vertexBuffer);
@@ -95,54 +68,6 @@ void GlMesh::draw(const std::vector<MeshInstance>& instances) const {
                  instances.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(instances.size()));
-    glBindVertexArray(0);
-}
-
-bool GlMesh::mergesBetter(std::size_t copies) const {
-    return MeshMerger::pays(source.vertices.size(), copies);
-}
-
-void GlMesh::growMergedIndices(std::size_t copies) const {
-    if (mergedArray == 0) {
-        glGenVertexArrays(1, &mergedArray);
-        glGenBuffers(1, &mergedVertexBuffer);
-        glGenBuffers(1, &mergedIndexBuffer);
-        glBindVertexArray(mergedArray);
-        glBindBuffer(GL_ARRAY_BUFFER, mergedVertexBuffer);
-        mergedAttribute(0, 3, offsetof(MergedVertex, position));
-        mergedAttribute(1, 3, offsetof(MergedVertex, normal));
-        mergedAttribute(2, 2, offsetof(MergedVertex, uv));
-        mergedAttribute(3, 4, offsetof(MergedVertex, color));
-        mergedAttribute(4, 3, offsetof(MergedVertex, split));
-    }
-    glBindVertexArray(mergedArray);
-    if (copies > mergedIndexCopies) {
-        // The triangles of n copies do not change from frame to frame: only the corners are streamed.
-        mergedIndexCopies = grown(copies);
-        std::vector<std::uint32_t> indices;
-        MeshMerger::repeatIndices(source, mergedIndexCopies, indices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIndexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
-    }
-}
-
-void GlMesh::drawMerged(const std::vector<MeshInstance>& instances) const {
-    if (instances.empty()) {
-        return;
-    }
-    growMergedIndices(instances.size());
-    std::vector<MergedVertex>& corners = mergedCorners();
-    MeshMerger::placeCopies(source, instances, corners);
-    const std::size_t bytes = corners.size() * sizeof(MergedVertex);
-    glBindBuffer(GL_ARRAY_BUFFER, mergedVertexBuffer);
-    if (bytes > mergedVertexBytes) {
-        mergedVertexBytes = grown(bytes);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedVertexBytes), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), corners.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(static_cast<std::size_t>(count) * instances.size()),
-                   GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
 }
 

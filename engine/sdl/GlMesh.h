@@ -3,7 +3,6 @@
 #include "engine/math/Color.h"
 #include "engine/sdl/PrimitiveMeshes.h"
 
-#include <cstddef>
 #include <glm/mat3x3.hpp>
 #include <vector>
 
@@ -22,9 +21,8 @@ struct MeshInstance {
 };
 
 // A mesh uploaded once to the GPU and drawn as any number of copies in one call. Attribute 0 is
-// the position, 1 the normal, 2 the texture point; 3 to 12 carry a MeshInstance. Merged, the copies
-// come as one stream of world-space corners instead: 0 the position, 1 the normal, 2 the texture
-// point, 3 the colour, 4 the split (MergedVertex). Needs a current GL context for its whole life.
+// the position, 1 the normal, 2 the texture point; 3 to 12 carry a MeshInstance. Needs a current
+// GL context for its whole life.
 class GlMesh {
 public:
     explicit GlMesh(const MeshData& data);
@@ -34,28 +32,14 @@ public:
 
     // Draws one copy of every triangle per instance with the program and state in use.
     void draw(const std::vector<MeshInstance>& instances) const;
-    // True when `copies` copies draw faster merged (drawMerged) than instanced (draw).
-    bool mergesBetter(std::size_t copies) const;
-    // Draws the copies as one stream of corners placed on the CPU, for a program that takes the
-    // merged attributes; the stream's buffers are kept and grown, never shrunk.
-    void drawMerged(const std::vector<MeshInstance>& instances) const;
     int indexCount() const { return count; }
 
 private:
-    void growMergedIndices(std::size_t copies) const;
-
-    MeshData source;
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     unsigned instanceBuffer = 0;
     int count = 0;
-    // The merged stream, made on its first use.
-    mutable unsigned mergedArray = 0;
-    mutable unsigned mergedVertexBuffer = 0;
-    mutable unsigned mergedIndexBuffer = 0;
-    mutable std::size_t mergedVertexBytes = 0;
-    mutable std::size_t mergedIndexCopies = 0;
 };
 
 } // namespace engine

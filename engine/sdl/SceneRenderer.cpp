@@ -43,6 +43,7 @@ constexpr Color DEFAULT_LIGHT_COLOR{0.85f, 0.85f, 0.85f, 1};
 constexpr unsigned LIT = 1;
 constexpr unsigned TEXTURED = 2;
 constexpr unsigned SPLIT = 4;
+constexpr unsigned ONE_SUN = 8;
 
 // How dark a blob shadow is at its middle, for an object standing on its surface.
 constexpr float SHADOW_DARKNESS = 0.45f;
@@ -169,7 +170,7 @@ constexpr int MAX_OBJECT_DEPTH = 16;
 SceneRenderer::SceneRenderer(QuadBatch& batch, UiRenderer& ui, TextureLibrary& textures)
     : quads(batch), uiRenderer(ui), library(textures),
       meshShaders("mesh", ShaderSources::MESH_VERTEX, ShaderSources::MESH_FRAGMENT,
-                  {"LIT", "TEXTURED", "SPLIT"}),
+                  {"LIT", "TEXTURED", "SPLIT", "ONE_SUN"}),
       skyShader("sky", ShaderSources::SKY_VERTEX, ShaderSources::SKY_FRAGMENT) {
     glGenVertexArrays(1, &emptyVertexArray);
 }
@@ -456,8 +457,11 @@ void SceneRenderer::drawMeshes(const MeshBatch& batch, const std::vector<MeshIns
     if (mesh == nullptr || instances.empty()) {
         return;
     }
+    // One sun and no lamps, the common scene, is lit without the loop over the lights: every corner
+    // of every copy runs it on a renderer that shades vertices on the CPU.
+    const bool oneSun = batch.lit && lightCount == 1 && lightVectors[0].w == 0;
     GlShader& shader = meshShaders.get((batch.lit ? LIT : 0u) | (batch.texture != nullptr ? TEXTURED : 0u) |
-                                       (batch.split ? SPLIT : 0u));
+                                       (batch.split ? SPLIT : 0u) | (oneSun ? ONE_SUN : 0u));
     shader.use();
     shader.set("uViewProjection", viewProjection);
     if (batch.lit) {

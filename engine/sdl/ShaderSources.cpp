@@ -5,17 +5,10 @@ namespace engine {
 // Lighting is worked out at the corners and blended across the faces: the shapes are small and
 // their lights far or soft, so it looks the same as lighting every pixel, and a software renderer
 // spends most of a frame on the pixels.
-// MERGED takes copies already placed in the world, each corner with its copy's colour and split,
-// instead of one mesh and the placements of its copies.
 const char* const ShaderSources::MESH_VERTEX = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-#ifdef MERGED
-layout(location = 3) in vec4 aColor;
-// The corner's height in the shape's own units, the split height and whether the copy splits.
-layout(location = 4) in vec3 aSplit;
-#else
 // One copy of the mesh: its placement, colour, texture placement and split.
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
@@ -27,7 +20,6 @@ layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iUvTransform;
 layout(location = 12) in vec2 iSplit;
-#endif
 uniform mat4 uViewProjection;
 // Ambient light from above and from below, blended by which way the surface faces.
 uniform vec3 uAmbientSky;
@@ -44,10 +36,17 @@ out vec2 vUv;
 out float vLocalY;
 flat out vec2 vSplit;
 #endif
+// Lit and not split, the colour comes already lit: one input fewer for the rasteriser to set up for
+// every triangle.
+#if defined(LIT) && !defined(SPLIT)
+#define LIT_COLOR 1
+out vec4 vColor;
+#else
 #ifdef LIT
 out vec3 vLight;
 #endif
 flat out vec4 vColor;
+#endif
 
 vec3 lightAt(vec3 world, vec3 normal) {
     vec3 light = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
@@ -73,23 +72,6 @@ vec3 lightAt(vec3 world, vec3 normal) {
     return light;
 }
 
-#ifdef MERGED
-void main() {
-    vec4 world = vec4(aPosition, 1.0);
-#ifdef TEXTURED
-    vUv = aUv;
-#endif
-#ifdef SPLIT
-    vLocalY = aSplit.x;
-    vSplit = aSplit.yz;
-#endif
-#ifdef LIT
-    vLight = lightAt(world.xyz, aNormal);
-#endif
-    vColor = aColor;
-    gl_Position = uViewProjection * world;
-}
-#else
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -101,12 +83,18 @@ void main() {
     vSplit = iSplit;
 #endif
 #ifdef LIT
-    vLight = lightAt(world.xyz, normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal));
+    vec3 light = lightAt(world.xyz, normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal));
+#endif
+#ifdef LIT_COLOR
+    vColor = vec4(iColor.rgb * light, iColor.a);
+#else
+#ifdef LIT
+    vLight = light;
 #endif
     vColor = iColor;
+#endif
     gl_Position = uViewProjection * world;
 }
-#endif
 )";
 
 const char* const ShaderSources::MESH_FRAGMENT = R"(#version 330 core
@@ -119,10 +107,15 @@ in float vLocalY;
 flat in vec2 vSplit;
 uniform vec2 uHeightRange;
 #endif
+#if defined(LIT) && !defined(SPLIT)
+#define LIT_COLOR 1
+in vec4 vColor;
+#else
 #ifdef LIT
 in vec3 vLight;
 #endif
 flat in vec4 vColor;
+#endif
 out vec4 outColor;
 void main() {
     vec4 color = vColor;
@@ -135,7 +128,7 @@ void main() {
         color.rgb = vec3(dot(color.rgb, vec3(0.299, 0.587, 0.114)));
     }
 #endif
-#ifdef LIT
+#if defined(LIT) && !defined(LIT_COLOR)
     color.rgb *= vLight;
 #endif
     outColor = color;

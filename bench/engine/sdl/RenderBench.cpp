@@ -1,8 +1,8 @@
 // What drawing a frame costs the window's renderer, GPU work included (it waits for the frame to
 // be finished): the start screen's crowd of decorative tiles and characters built from primitives
-// (each character about ten round and square parts), and a screenful of interface panels; and n
-// copies of one small shape drawn instanced against the same copies merged into one stream. Runs on
-// SDL's off-screen driver, so on a machine without a GPU it measures Mesa's software renderer.
+// (each character about ten round and square parts), a screenful of interface panels, and n copies
+// of one small shape, lit the two ways the mesh program can. Runs on SDL's off-screen driver, so on
+// a machine without a GPU it measures Mesa's software renderer.
 
 #include "engine/core/EngineLoop.h"
 #include "engine/core/GameObject.h"
@@ -175,15 +175,18 @@ void BM_DrawInterfacePanels(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawInterfacePanels)->Arg(200)->Unit(benchmark::kMillisecond);
 
-// The shapes of the copies bench: a box, capsules as a crowd's far and near characters take them,
-// and a cylinder at full detail.
+// The shapes of the copies bench: a box, capsules and balls as a crowd's far characters take them
+// (6 and 8 segments) and near ones (16), and a cylinder at full detail.
 struct CopiedShape {
     PrimitiveMesh mesh;
     int segments;
 };
 constexpr CopiedShape COPIED_SHAPES[] = {{PrimitiveMesh::Cube, 0},
+                                         {PrimitiveMesh::Capsule, 6},
                                          {PrimitiveMesh::Capsule, 8},
                                          {PrimitiveMesh::Capsule, 16},
+                                         {PrimitiveMesh::Sphere, 6},
+                                         {PrimitiveMesh::Sphere, 8},
                                          {PrimitiveMesh::Cylinder, PrimitiveMeshes::ROUND_SEGMENTS}};
 
 // `count` copies spread over the view in rows, each about 14 pixels across, turned so that three
@@ -210,19 +213,18 @@ std::vector<MeshInstance> copiesOverTheView(int count, int width, int height) {
     return copies;
 }
 
-// The same copies of one shape lit by one sun: one instanced draw through the program's loop over
-// the lights (range 2 = 0), the copies merged into one stream of corners placed on the CPU (1), or
-// instanced with the program's one-sun lighting (2). The time includes the renderer's pixel work.
+// The same copies of one shape lit by one sun, in one instanced draw: through the program's loop
+// over the lights (range 2 = 0) or its one-sun lighting (1). The time includes the renderer's pixel
+// work.
 void BM_DrawCopiesOfOneShape(benchmark::State& state) {
     SdlPlatform& platform = window();
     static ShaderVariants programs("mesh", ShaderSources::MESH_VERTEX, ShaderSources::MESH_FRAGMENT,
-                                   {"LIT", "TEXTURED", "SPLIT", "MERGED", "ONE_SUN"});
+                                   {"LIT", "TEXTURED", "SPLIT", "ONE_SUN"});
     const CopiedShape shape = COPIED_SHAPES[state.range(0)];
     const GlMesh mesh(PrimitiveMeshes::buildWithSegments(shape.mesh, shape.segments));
-    const bool merged = state.range(2) == 1;
     const std::vector<MeshInstance> copies =
         copiesOverTheView(static_cast<int>(state.range(1)), platform.width(), platform.height());
-    GlShader& program = programs.get(1u | (merged ? 8u : 0u) | (state.range(2) == 2 ? 16u : 0u));
+    GlShader& program = programs.get(1u | (state.range(2) == 1 ? 8u : 0u));
     program.use();
     program.set("uViewProjection", glm::ortho(0.0f, static_cast<float>(platform.width()), 0.0f,
                                               static_cast<float>(platform.height()), -100.0f, 100.0f));
@@ -243,17 +245,13 @@ void BM_DrawCopiesOfOneShape(benchmark::State& state) {
     glFrontFace(GL_CCW);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (merged) {
-            mesh.drawMerged(copies);
-        } else {
-            mesh.draw(copies);
-        }
+        mesh.draw(copies);
         GlRenderer::waitUntilDrawn();
     }
     state.counters["triangles"] = static_cast<double>(mesh.indexCount() / 3 * state.range(1));
 }
 BENCHMARK(BM_DrawCopiesOfOneShape)
-    ->ArgsProduct({{0, 1, 2, 3}, {10, 30, 100, 300, 1000, 2000}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {10, 100, 300, 1000, 2000}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
