@@ -11,8 +11,10 @@ namespace {
 
 constexpr float RADIUS = 0.5f;
 constexpr float PI = std::numbers::pi_v<float>;
-// Across this many pixels or fewer a round shape looks the same with six segments as with eight.
-constexpr float TINY_SHAPE = 14;
+// Across this many pixels or fewer a round shape looks the same with six segments (or four) as with
+// eight.
+constexpr float SMALL_SHAPE = 14;
+constexpr float TINY_SHAPE = 4.5f;
 
 std::uint32_t nextIndex(const MeshData& mesh) {
     return static_cast<std::uint32_t>(mesh.vertices.size());
@@ -119,17 +121,21 @@ MeshData PrimitiveMeshes::buildWithSegments(PrimitiveMesh mesh, int segments) {
     case PrimitiveMesh::Cylinder:
         return cylinder(segments);
     case PrimitiveMesh::Capsule:
-        // Two rings a hemisphere at least: with one its ends would be cones.
-        return capsule(segments, std::max(rings, 4));
+        // Two rings a hemisphere at least, or its ends would be cones; only round a square, whose
+        // corners stray as far, do cones do.
+        return capsule(segments, segments <= 4 ? 2 : std::max(rings, 4));
     default:
         return build(mesh);
     }
 }
 
 int PrimitiveMeshes::segmentsForPixels(float pixels) {
-    // Six straight pieces stray from the round outline by 13% of the radius, eight by 8%: under
-    // TINY_SHAPE pixels across that is less than half a pixel apart.
+    // Four straight pieces stray from the round outline by 29% of the radius, six by 13%, eight by
+    // 8%: under TINY_SHAPE and SMALL_SHAPE pixels across that is less than half a pixel apart.
     if (pixels <= TINY_SHAPE) {
+        return 4;
+    }
+    if (pixels <= SMALL_SHAPE) {
         return 6;
     }
     // A round outline of n straight pieces round a shape d pixels across has pieces of pi d / n.

@@ -39,11 +39,12 @@ public:
     // rings for the round shapes (the others have no detail to lose).
     static MeshData build(PrimitiveMesh mesh, bool coarse = false);
     // The round shapes with `segments` round the axis and half as many rings, a capsule at least
-    // four (the others as build gives them): a shape seen small needs few corners to look round.
+    // four unless it is square (the others as build gives them): a shape seen small needs few
+    // corners to look round.
     static MeshData buildWithSegments(PrimitiveMesh mesh, int segments);
     // The fewest segments round the axis that still look round for a shape about `pixels` across:
     // its outline's straight pieces stay about a dozen pixels long at most, and a shape only a few
-    // pixels across takes 6. One of 6, 8, 12, 16 or ROUND_SEGMENTS.
+    // pixels across takes 6 or 4. One of 4, 6, 8, 12, 16 or ROUND_SEGMENTS.
     static int segmentsForPixels(float pixels);
     // True when the shape is round, so that its coarse form differs.
     static bool hasDetail(PrimitiveMesh mesh);

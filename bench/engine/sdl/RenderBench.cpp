@@ -176,15 +176,17 @@ void BM_DrawInterfacePanels(benchmark::State& state) {
 BENCHMARK(BM_DrawInterfacePanels)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // The shapes of the copies bench: a box, capsules and balls as a crowd's far characters take them
-// (6 and 8 segments) and near ones (16), and a cylinder at full detail.
+// (4, 6 and 8 segments) and near ones (16), and a cylinder at full detail.
 struct CopiedShape {
     PrimitiveMesh mesh;
     int segments;
 };
 constexpr CopiedShape COPIED_SHAPES[] = {{PrimitiveMesh::Cube, 0},
+                                         {PrimitiveMesh::Capsule, 4},
                                          {PrimitiveMesh::Capsule, 6},
                                          {PrimitiveMesh::Capsule, 8},
                                          {PrimitiveMesh::Capsule, 16},
+                                         {PrimitiveMesh::Sphere, 4},
                                          {PrimitiveMesh::Sphere, 6},
                                          {PrimitiveMesh::Sphere, 8},
                                          {PrimitiveMesh::Cylinder, PrimitiveMeshes::ROUND_SEGMENTS}};
@@ -251,7 +253,7 @@ void BM_DrawCopiesOfOneShape(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(mesh.indexCount() / 3 * state.range(1));
 }
 BENCHMARK(BM_DrawCopiesOfOneShape)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {10, 100, 300, 1000, 2000}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {10, 100, 300, 1000, 2000}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

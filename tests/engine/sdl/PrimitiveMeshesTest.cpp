@@ -130,7 +130,9 @@ TEST(PrimitiveMeshes, NoneHasNoTrianglesAndTallShapesSplitOverTheirFullHeight) {
 }
 
 TEST(PrimitiveMeshes, RoundShapesSeenSmallGetFewerSegmentsAndLargeOnesTheFullCount) {
-    const std::pair<float, int> sizes[] = {{0, 6},
+    const std::pair<float, int> sizes[] = {{0, 4},
+                                           {4.5f, 4},
+                                           {5, 6},
                                            {14, 6},
                                            {14.5f, 8},
                                            {20, 8},
