@@ -33,6 +33,9 @@ namespace lanes {
 
 namespace {
 
+// The flash of a wrong answer: a deep red that still reads on the field's pale lane colour.
+constexpr engine::Color WRONG_ANSWER_RED{0.55f, 0.02f, 0.04f, 1};
+
 std::string toUpperAscii(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -280,7 +283,7 @@ engine::Routine PlatformWall::flashRed(engine::Ref<engine::Text> text) {
         co_return;
     }
     engine::Routine toRed =
-        AnimationHelper::AnimateTextColor(FLASH_IN_SECONDS, text, text->color, engine::Color::red());
+        AnimationHelper::AnimateTextColor(FLASH_IN_SECONDS, text, text->color, WRONG_ANSWER_RED);
     co_await toRed;
     if (!text) {
         co_return;
