@@ -1,10 +1,14 @@
 #include "engine/core/Screen.h"
 #include "engine/input/KeyCode.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "src/app/BonusStageBot.h"
 #include "src/app/GameDriver.h"
 #include "src/app/prefabs/StartScreenPrefab.h"
 #include "src/app/prefabs/WallPrefab.h"
 #include "src/endgame/EndGameController.h"
+#include "src/game/RoundController.h"
+#include "src/input/InputController.h"
+#include "src/input/InputType.h"
 #include "src/presentation/UiController.h"
 #include "src/race/Character.h"
 #include "src/race/LevelBuilder.h"
@@ -86,6 +90,12 @@ protected:
             }
         }
         return done();
+    }
+
+    // Runs `seconds` of play, looking every LOOK_EVERY.
+    void watchFor(const std::string& moment, float seconds) {
+        lookUntil(
+            moment, [] { return false; }, seconds);
     }
 
     // The names over the racers each fit the lane they run on, so that neighbours never overlap.
@@ -178,8 +188,7 @@ TEST_P(ReadableTextInPlayTest, TheBannerAndTheCountdownRead) {
         "banner", [] { return game().gameState == GameState::CountdownStarted; }, 10));
     ASSERT_TRUE(lookUntil(
         "countdown", [] { return game().gameState == GameState::GameStarted; }, 10));
-    lookUntil(
-        "GO", [] { return false; }, 2);
+    watchFor("GO", 2);
     expectNoProblems();
 }
 
@@ -207,24 +216,21 @@ TEST_P(ReadableTextInPlayTest, AWallReadsWithALongAnswerAWrongOneAndTheRightOne)
     submit();
     ASSERT_TRUE(wall.rejectionText->isActiveAndEnabled());
     EXPECT_EQ(wall.rejectionText->text, fmt::format("Must start with {}", wall.startLetter));
-    lookUntil(
-        "rejected for its letter", [] { return false; }, 1);
+    watchFor("rejected for its letter", 1);
 
     clearField();
     type(std::string(1, wall.startLetter) + "zzzzzzzzzzzzzzzzzzzz");
     submit();
     ASSERT_TRUE(wall.rejectionText->isActiveAndEnabled());
     EXPECT_EQ(wall.rejectionText->text, "Not in " + wall.category.Title);
-    lookUntil(
-        "rejected as outside the category", [] { return false; }, 1);
+    watchFor("rejected as outside the category", 1);
 
     clearField();
     type(longest);
     look("typed again");
     submit();
     ASSERT_NE(playerWall(), &wall) << "the longest answer opened the wall";
-    lookUntil(
-        "accepted \"" + longest + "\"", [] { return false; }, 3);
+    watchFor("accepted \"" + longest + "\"", 3);
     expectNoProblems();
 }
 
@@ -257,21 +263,73 @@ TEST_P(ReadableTextInPlayTest, TheBonusStageAndTheResultsRead) {
     // The offer of a new skin comes first: looked at, then declined as a player would.
     ASSERT_TRUE(lookUntil(
         "skin offer", [] { return GameDriver::isClickable("NoThanksButton"); }, 10));
-    lookUntil(
-        "skin offer", [] { return false; }, 1);
+    watchFor("skin offer", 1);
     ASSERT_EQ(driver.clickButton("NoThanksButton"), engine::ClickOutcome::Queued);
     ASSERT_TRUE(driver.runUntilInputApplied());
     // The player's card, with the widest name, among the others.
     const std::string name(StartScreenPrefab::NAME_CHARACTER_LIMIT, 'W');
     ASSERT_TRUE(lookUntil(
         "results", [&name] { return shownOnCards(name); }, 10));
-    lookUntil(
-        "results", [] { return false; }, 6);
+    watchFor("results", 6);
+    expectNoProblems();
+}
+
+// The letter circle's answer on the wall's screen, long and then turned down.
+TEST_P(ReadableTextInPlayTest, TheLetterCirclesAnswerReads) {
+    engine::PlayerPrefs::setInt(InputController::INPUT_TYPE_KEY, static_cast<int>(InputType::LetterCircle));
+    bootGameScene();
+    game().startButtonPressed();
+    ASSERT_TRUE(runUntil([] { return game().gameState == GameState::GameStarted; }, 20));
+    ASSERT_TRUE(runToWall());
+    PlatformWall& wall = *playerWall();
+    ASSERT_TRUE(wall.displayedInputText->isActiveAndEnabled()) << "the circle writes into the display";
+    const std::string longest = longestAnswerFor(wall);
+    wall.displayInputText(longest);
+    look("the circle's \"" + longest + "\"");
+    wall.validate(std::string(1, wall.startLetter == 'Q' ? 'Z' : 'Q') + "uite wrong");
+    ASSERT_TRUE(wall.rejectionText->isActiveAndEnabled());
+    watchFor("the circle's answer rejected", 1);
+    expectNoProblems();
+}
+
+// An elimination: the player answers only once enough opponents are home, and the screen says so
+// with the place and the revive offer.
+TEST_P(ReadableTextInPlayTest, AnEliminationReads) {
+    bootGameScene();
+    game().startButtonPressed();
+    ASSERT_TRUE(runUntil([] { return game().gameState == GameState::GameStarted; }, 20));
+    ASSERT_TRUE(runToWall());
+    const int advancing = rounds().currentRound().playersAdvancing();
+    ASSERT_TRUE(lookUntil(
+        "waiting at a wall",
+        [advancing] {
+            int home = 0;
+            for (const auto& racer : game().characters) {
+                home += racer && !racer->isUser && racer->finalPosition > 0 ? 1 : 0;
+            }
+            return home >= advancing;
+        },
+        120));
+    ASSERT_TRUE(lookUntil(
+        "racing last",
+        [] {
+            Character& player = *game().playerCharacter;
+            if (player.currentWall) {
+                player.currentWall->validate(player.currentWall->word);
+            }
+            return game().gameState == GameState::GameOver;
+        },
+        90));
+    ASSERT_TRUE(game().isEliminated);
+    ASSERT_TRUE(lookUntil(
+        "eliminated", [] { return UiController::instance->eliminatedContainer->activeInHierarchy(); }, 10));
+    watchFor("eliminated", 6);
     expectNoProblems();
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, ReadableTextInPlayTest,
-                         ::testing::Values(WindowShape{540, 960}, WindowShape{1280, 720}),
+                         ::testing::Values(WindowShape{360, 640}, WindowShape{540, 960},
+                                           WindowShape{1280, 720}, WindowShape{2560, 1440}),
                          [](const ::testing::TestParamInfo<WindowShape>& param) {
                              return std::to_string(param.param.width) + "x" +
                                     std::to_string(param.param.height);

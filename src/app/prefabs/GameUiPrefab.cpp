@@ -315,6 +315,9 @@ WatchVideoButton& GameUiPrefab::videoButton(const std::string& name, engine::Tra
     engine::Button& button = UiRootPrefab::button(name, parent, anchor, size, label, color, 56);
     const float mark = size.y * 0.3f;
     decoration("VideoMark", button.transform(), {0.5f, 0.2f}, {mark, mark}, WHITE, "video");
+    // The label stands above the play mark, which takes the lowest third of the button.
+    auto& caption = static_cast<engine::RectTransform&>(*button.transform().find("Label"));
+    caption.setAnchors({0, 0.35f}, {1, 1});
     engine::Image& shine =
         decoration("Highlight", button.transform(), {0.5f, 0.5f}, {size.x * 0.12f, size.y * 0.9f}, SHINE);
     shine.rectTransform().setAnchoredPosition({-size.x * 0.35f, 0});
