@@ -1,11 +1,13 @@
 #include "engine/core/Screen.h"
 #include "engine/input/KeyCode.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/text/Utf8.h"
 #include "src/app/BonusStageBot.h"
 #include "src/app/GameDriver.h"
 #include "src/app/prefabs/StartScreenPrefab.h"
 #include "src/app/prefabs/WallPrefab.h"
 #include "src/endgame/EndGameController.h"
+#include "src/game/DebugController.h"
 #include "src/game/RoundController.h"
 #include "src/input/InputController.h"
 #include "src/input/InputType.h"
@@ -127,10 +129,12 @@ protected:
 
     PlatformWall* playerWall() const { return game().playerCharacter->currentWall.get(); }
 
+    // Runs until the player stands at a wall; false when the race ended first.
     bool runToWall() {
-        return lookUntil(
+        lookUntil(
             "running",
             [this] { return playerWall() != nullptr || game().gameState != GameState::GameStarted; }, 60);
+        return playerWall() != nullptr;
     }
 
     // Types `answer` a letter a frame, as a keyboard delivers it.
@@ -151,14 +155,15 @@ protected:
         ASSERT_TRUE(driver.runUntilInputApplied());
     }
 
-    // The longest answer the wall takes, as the database spells it.
-    static std::string longestAnswerFor(const PlatformWall& wall) {
-        const auto entries =
-            DatabaseController::instance->getAllCategoryEntries(wall.category, wall.startLetter);
+    // The longest answer of `category` with `letter` that the answer field takes, as the database
+    // spells it.
+    static std::string longestAnswerOf(const Category& category, char letter) {
+        const auto entries = DatabaseController::instance->getAllCategoryEntries(category, letter);
         std::string longest;
         if (entries) {
             for (const CategoryEntry& entry : *entries) {
-                if (entry.Entry.size() > longest.size() && entry.Entry.size() <= 24) {
+                const auto length = static_cast<int>(engine::Utf8::length(entry.Entry));
+                if (entry.Entry.size() > longest.size() && length <= WallPrefab::ANSWER_CHARACTER_LIMIT) {
                     longest = entry.Entry;
                 }
             }
@@ -192,45 +197,63 @@ TEST_P(ReadableTextInPlayTest, TheBannerAndTheCountdownRead) {
     expectNoProblems();
 }
 
-// A wall's screen with the longest answer of its category typed, with a wrong start letter and
-// with a word outside the category, and the praise, the accepted word and the bonus after the
-// right one; the names over the racers all along.
-TEST_P(ReadableTextInPlayTest, AWallReadsWithALongAnswerAWrongOneAndTheRightOne) {
+// Walls of the hardest categories for the screen: the longest title of a letter and the longest
+// answer that the field takes. At each, the longest answer typed (with its bonus), turned down for
+// its letter and for its category, then accepted with its praise and the accepted word; the names
+// over the racers all along.
+TEST_P(ReadableTextInPlayTest, WallsReadWithTheirLongestAnswersWrongOnesAndRightOnes) {
     bootGameScene();
+    const char letter = 'S';
+    const std::vector<Category> categories = DatabaseController::instance->getCategories(letter, 0, 1000);
+    ASSERT_FALSE(categories.empty());
+    auto byTitle = [](const Category& a, const Category& b) { return a.Title.size() < b.Title.size(); };
+    const Category& longestTitle = *std::max_element(categories.begin(), categories.end(), byTitle);
+    auto byAnswer = [letter](const Category& a, const Category& b) {
+        return longestAnswerOf(a, letter).size() < longestAnswerOf(b, letter).size();
+    };
+    const Category& longestAnswer = *std::max_element(categories.begin(), categories.end(), byAnswer);
+    engine::PlayerPrefs::setString(DebugController::START_LETTER_KEY, std::string(1, letter));
+    engine::PlayerPrefs::setString(DebugController::CATEGORY_IDS_KEY,
+                                   fmt::format("{},{}", longestTitle.Id, longestAnswer.Id));
+    // The race is drawn from the letter's categories when the scene comes up, from these two only.
+    bootGameScene();
+    game().questionCount = 2;
     game().startButtonPressed();
     ASSERT_TRUE(runUntil([] { return game().gameState == GameState::GameStarted; }, 20));
-    ASSERT_TRUE(runToWall());
-    PlatformWall& wall = *playerWall();
-    const std::string longest = longestAnswerFor(wall);
-    ASSERT_FALSE(longest.empty());
 
-    type(longest);
-    look("typing \"" + longest + "\" at " + wall.category.Title);
-    ASSERT_FALSE(wall.rejectionText->isActiveAndEnabled());
-    EXPECT_THAT(UiController::instance->bonusText->text, ::testing::StartsWith("Bonus"))
-        << "a long answer's bonus";
+    int walls = 0;
+    while (runToWall()) {
+        PlatformWall& wall = *playerWall();
+        ++walls;
+        const std::string longest = longestAnswerOf(wall.category, wall.startLetter);
+        ASSERT_FALSE(longest.empty());
+        type(longest);
+        look("typing \"" + longest + "\" at " + wall.category.Title);
+        ASSERT_FALSE(wall.rejectionText->isActiveAndEnabled());
+        EXPECT_THAT(UiController::instance->bonusText->text, ::testing::StartsWith("Bonus"))
+            << "a long answer's bonus";
 
-    clearField();
-    const char otherLetter = wall.startLetter == 'Q' ? 'Z' : 'Q';
-    type(std::string(1, otherLetter) + "uite a wrong answer");
-    submit();
-    ASSERT_TRUE(wall.rejectionText->isActiveAndEnabled());
-    EXPECT_EQ(wall.rejectionText->text, fmt::format("Must start with {}", wall.startLetter));
-    watchFor("rejected for its letter", 1);
+        clearField();
+        type(std::string(1, wall.startLetter == 'Q' ? 'Z' : 'Q') + "uite a wrong answer");
+        submit();
+        ASSERT_TRUE(wall.rejectionText->isActiveAndEnabled());
+        EXPECT_EQ(wall.rejectionText->text, fmt::format("Must start with {}", wall.startLetter));
+        watchFor("rejected for its letter", 1);
 
-    clearField();
-    type(std::string(1, wall.startLetter) + "zzzzzzzzzzzzzzzzzzzz");
-    submit();
-    ASSERT_TRUE(wall.rejectionText->isActiveAndEnabled());
-    EXPECT_EQ(wall.rejectionText->text, "Not in " + wall.category.Title);
-    watchFor("rejected as outside the category", 1);
+        clearField();
+        type(std::string(1, wall.startLetter) + "zzzzzzzzzzzzzzzzzzzz");
+        submit();
+        ASSERT_TRUE(wall.rejectionText->isActiveAndEnabled());
+        EXPECT_EQ(wall.rejectionText->text, "Not in " + wall.category.Title);
+        watchFor("rejected as outside " + wall.category.Title, 1);
 
-    clearField();
-    type(longest);
-    look("typed again");
-    submit();
-    ASSERT_NE(playerWall(), &wall) << "the longest answer opened the wall";
-    watchFor("accepted \"" + longest + "\"", 3);
+        clearField();
+        type(longest);
+        submit();
+        ASSERT_NE(playerWall(), &wall) << "the longest answer opened the wall";
+        watchFor("accepted \"" + longest + "\"", 3);
+    }
+    EXPECT_EQ(walls, longestTitle.Id == longestAnswer.Id ? 1 : 2);
     expectNoProblems();
 }
 
@@ -283,7 +306,7 @@ TEST_P(ReadableTextInPlayTest, TheLetterCirclesAnswerReads) {
     ASSERT_TRUE(runToWall());
     PlatformWall& wall = *playerWall();
     ASSERT_TRUE(wall.displayedInputText->isActiveAndEnabled()) << "the circle writes into the display";
-    const std::string longest = longestAnswerFor(wall);
+    const std::string longest = longestAnswerOf(wall.category, wall.startLetter);
     wall.displayInputText(longest);
     look("the circle's \"" + longest + "\"");
     wall.validate(std::string(1, wall.startLetter == 'Q' ? 'Z' : 'Q') + "uite wrong");
