@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <glm/geometric.hpp>
-#include <map>
 #include <optional>
 
 namespace engine {
 namespace {
+
+// A little over half the square root of two, so that reaches built on it never fall short.
+constexpr float HALF_SQRT2 = 0.7072f;
 
 WorldBox merged(const WorldBox& a, const WorldBox& b) {
     return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
@@ -31,27 +33,47 @@ std::optional<float> surfaceUnder(const std::vector<WorldBox>& receivers, Vec2 p
 std::vector<BlobShadows::Blob> BlobShadows::place(const std::vector<Caster>& casters,
                                                   const std::vector<WorldBox>& receivers, Vec3 eye,
                                                   float distance, Vec3 towardsLight) {
-    std::vector<Blob> blobs;
+    BlobShadows shadows;
+    return shadows.placeAll(casters, receivers, eye, distance, towardsLight);
+}
+
+float BlobShadows::groundDistance(const WorldBox& box, Vec3 eye) {
+    const Vec2 nearest{std::clamp(eye.x, box.min.x, box.max.x), std::clamp(eye.z, box.min.z, box.max.z)};
+    return glm::length(nearest - Vec2(eye.x, eye.z));
+}
+
+float BlobShadows::objectReach(float distance) {
+    return distance + MAX_OBJECT_WIDTH * HALF_SQRT2;
+}
+
+float BlobShadows::neighbourReach(float distance) {
+    return objectReach(distance) + MAX_OBJECT_WIDTH * 2 * HALF_SQRT2;
+}
+
+const std::vector<BlobShadows::Blob>& BlobShadows::placeAll(const std::vector<Caster>& casters,
+                                                            const std::vector<WorldBox>& receivers, Vec3 eye,
+                                                            float distance, Vec3 towardsLight) {
+    blobs.clear();
     if (distance <= 0) {
         return blobs;
     }
     // One box per object, in the order the objects came.
-    std::vector<const void*> order;
-    std::map<const void*, WorldBox> objects;
+    objects.clear();
+    objectOfRoot.clear();
     for (const Caster& caster : casters) {
-        auto [found, added] = objects.try_emplace(caster.root, caster.box);
+        auto [index, added] = objectOfRoot.insert(caster.root, objects.size());
         if (added) {
-            order.push_back(caster.root);
+            objects.emplace_back(caster.root, caster.box);
         } else {
-            found->second = merged(found->second, caster.box);
+            objects[*index].second = merged(objects[*index].second, caster.box);
         }
     }
     // Light from straight above unless the light says otherwise; a light near the horizon would
     // stretch blobs far away, so its slant is limited.
     const Vec3 light = glm::length(towardsLight) > 1e-6f ? glm::normalize(towardsLight) : Vec3(0, 1, 0);
     const Vec2 slant = light.y > 0.2f ? Vec2(light.x, light.z) / light.y : Vec2(0);
-    for (const void* root : order) {
-        const WorldBox& box = objects[root];
+    for (const auto& object : objects) {
+        const WorldBox& box = object.second;
         const Vec3 size = box.max - box.min;
         const Vec2 middle{(box.min.x + box.max.x) / 2, (box.min.z + box.max.z) / 2};
         if (size.x > MAX_OBJECT_WIDTH || size.z > MAX_OBJECT_WIDTH || size.y < MIN_OBJECT_HEIGHT ||

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/math/Vec.h"
+#include "engine/sdl/PointerTable.h"
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -44,6 +47,28 @@ public:
     // from it, the light shining from `towardsLight` (pointing at the light, any length).
     static std::vector<Blob> place(const std::vector<Caster>& casters, const std::vector<WorldBox>& receivers,
                                    Vec3 eye, float distance, Vec3 towardsLight);
+    // As place, into storage this object keeps from one call to the next (a frame's blobs cost no
+    // allocation once it has seen a frame as large); the result holds until the next call.
+    const std::vector<Blob>& placeAll(const std::vector<Caster>& casters,
+                                      const std::vector<WorldBox>& receivers, Vec3 eye, float distance,
+                                      Vec3 towardsLight);
+
+    // How far from `eye`, along the ground, the nearest point of `box` lies.
+    static float groundDistance(const WorldBox& box, Vec3 eye);
+    // Every shape of an object with a blob lies within this ground distance of the eye (the
+    // object's middle within `distance`, its shapes within half a widest object's diagonal of it).
+    static float objectReach(float distance);
+    // A shape beyond this ground distance shares no object that casts with any shape within
+    // objectReach: the two lie more than a widest object's diagonal apart, so whatever holds both
+    // is too wide for a blob.
+    static float neighbourReach(float distance);
+
+private:
+    // The objects of the casters in the order they came, each with the box of all its shapes, and
+    // where each object's root stands in that list.
+    std::vector<std::pair<const void*, WorldBox>> objects;
+    PointerTable<std::size_t> objectOfRoot;
+    std::vector<Blob> blobs;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/sdl/GlTexture.h"
 
+#include "engine/sdl/MipChain.h"
+
 #include <epoxy/gl.h>
 
 namespace engine {
@@ -21,7 +23,13 @@ GlTexture::GlTexture(int width, int height, Format format, const std::vector<std
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     if (mipmaps && !pixels.empty()) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        const int channels = format == Format::Rgba ? 4 : 1;
+        int level = 0;
+        for (const MipChain::Level& smaller :
+             MipChain::halvings(width, height, channels, pixels, wrap == Wrap::Repeat)) {
+            glTexImage2D(GL_TEXTURE_2D, ++level, internal, smaller.width, smaller.height, 0, layout,
+                         GL_UNSIGNED_BYTE, smaller.pixels.data());
+        }
     }
     glBindTexture(GL_TEXTURE_2D, 0);
 }

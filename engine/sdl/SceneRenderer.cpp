@@ -27,6 +27,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <limits>
+#include <numeric>
 
 namespace engine {
 namespace {
@@ -112,25 +113,35 @@ float boundingRadius(PrimitiveMesh mesh) {
     }
 }
 
-// False when the shape lies wholly outside the camera's view (behind it, beside it or beyond its
-// far plane), so that the driver is spared its corners.
-bool inView(const Mat4& viewProjection, const Mat4& model, PrimitiveMesh mesh) {
-    const float scale =
-        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-    const float radius = boundingRadius(mesh) * scale;
-    const Vec4 center = viewProjection * model[3];
-    // The six planes of the clip volume, each as a row combination of the matrix (Gribb and Hartmann).
+// The largest stretch of the three axes of `model`.
+float largestScale(const Mat4& model) {
+    return std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+}
+
+// The six planes of the clip volume of `viewProjection`, each as a row combination of the matrix
+// (Gribb and Hartmann), scaled so that they measure distances in world units; a plane that
+// degenerates to nothing is left at zero, which keeps everything.
+std::array<Vec4, 6> viewPlanesOf(const Mat4& viewProjection) {
+    std::array<Vec4, 6> planes{};
     const Mat4 rows = glm::transpose(viewProjection);
+    std::size_t next = 0;
     for (int axis = 0; axis < 3; ++axis) {
         for (float side : {1.0f, -1.0f}) {
             const Vec4 plane = rows[3] + side * rows[axis];
             const float length = glm::length(Vec3(plane));
-            if (length > 0 && (center.w + side * center[axis]) / length < -radius) {
-                return false;
-            }
+            planes[next++] = length > 0 ? plane / length : Vec4(0, 0, 0, 1);
         }
     }
-    return true;
+    return planes;
+}
+
+// False when the shape lies wholly outside the camera's view (behind it, beside it or beyond its
+// far plane), so that the driver is spared its corners. `scale` is the model's largest scale.
+bool inView(const std::array<Vec4, 6>& viewPlanes, const Mat4& model, float scale, PrimitiveMesh mesh) {
+    const float radius = boundingRadius(mesh) * scale;
+    const Vec4 center = model[3];
+    return std::all_of(viewPlanes.begin(), viewPlanes.end(),
+                       [&](const Vec4& plane) { return glm::dot(plane, center) >= -radius; });
 }
 
 // The shape's box in its own units.
@@ -148,6 +159,20 @@ WorldBox localBounds(PrimitiveMesh mesh) {
     }
 }
 
+// The box round the shape in the world as a few products find it, without its eight corners: its
+// middle (every shape's own box is centred on its origin) and the reach of its axes. As large as
+// worldBox's up to rounding, so it tells which shapes are far without costing what worldBox does.
+WorldBox roughWorldBox(const Mat4& model, PrimitiveMesh mesh) {
+    const Vec3 half = localBounds(mesh).max;
+    const Vec3 reach = glm::abs(Vec3(model[0])) * half.x + glm::abs(Vec3(model[1])) * half.y +
+                       glm::abs(Vec3(model[2])) * half.z;
+    const Vec3 middle{model[3]};
+    return {middle - reach, middle + reach};
+}
+
+// Room for rounding between roughWorldBox and worldBox.
+constexpr float ROUGH_SLACK = 1e-3f;
+
 WorldBox worldBox(const Mat4& model, PrimitiveMesh mesh) {
     const WorldBox local = localBounds(mesh);
     WorldBox box{Vec3(std::numeric_limits<float>::max()), Vec3(std::numeric_limits<float>::lowest())};
@@ -161,9 +186,6 @@ WorldBox worldBox(const Mat4& model, PrimitiveMesh mesh) {
     }
     return box;
 }
-
-// How many parents up a shape's object may be found: deeper ones belong to the object they are in.
-constexpr int MAX_OBJECT_DEPTH = 16;
 
 } // namespace
 
@@ -180,6 +202,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::collect() {
+    materialLooks.clear();
     meshRenderers.clear();
     sprites.clear();
     particleSystems.clear();
@@ -202,19 +225,19 @@ void SceneRenderer::collect() {
     gather(DrawList<SpriteRenderer>::members(), sprites);
     gather(DrawList<ParticleSystem>::members(), particleSystems);
     gather(DrawList<Light>::members(), lights);
-    std::vector<std::pair<const Canvas*, const TextMesh*>> onCanvases;
+    canvasTexts.clear();
     for (const TextMesh* text : DrawList<TextMesh>::members()) {
         if (!shown(*text)) {
             continue;
         }
         // Texts on a canvas are drawn with their canvas.
         if (const Canvas* canvas = canvasOf(*text)) {
-            onCanvases.emplace_back(&canvas->rootCanvas(), text);
+            canvasTexts.emplace_back(&canvas->rootCanvas(), text);
         } else {
             textMeshes.push_back(text);
         }
     }
-    uiRenderer.setCanvasTextMeshes(std::move(onCanvases));
+    uiRenderer.setCanvasTextMeshes(canvasTexts);
     // Directional lights first, then the strongest, for the few the shader takes.
     std::stable_sort(lights.begin(), lights.end(), [](const Light* a, const Light* b) {
         if ((a->type == LightType::Directional) != (b->type == LightType::Directional)) {
@@ -251,16 +274,15 @@ const GlMesh* SceneRenderer::meshFor(PrimitiveMesh mesh, int segments) {
     return found->second.get();
 }
 
-int SceneRenderer::segmentsFor(const MeshItem& item) const {
-    if (!PrimitiveMeshes::hasDetail(item.renderer->mesh)) {
+int SceneRenderer::segmentsFor(PrimitiveMesh mesh, const Mat4& model, float scale) const {
+    if (!PrimitiveMeshes::hasDetail(mesh)) {
         return PrimitiveMeshes::ROUND_SEGMENTS;
     }
-    const float size = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
-                                 glm::length(Vec3(item.model[2]))});
+    const float size = scale;
     if (cameraOrthographic) {
         return PrimitiveMeshes::segmentsForPixels(size * pixelsAtUnitDistance);
     }
-    const float depth = -(cameraView * item.model[3]).z;
+    const float depth = -(cameraView * model[3]).z;
     // Behind the eye or at it: as it may cover the view, as fine as it comes.
     return depth > 0 ? PrimitiveMeshes::segmentsForPixels(size * pixelsAtUnitDistance / depth)
                      : PrimitiveMeshes::ROUND_SEGMENTS;
@@ -314,40 +336,8 @@ void SceneRenderer::drawSky(const Mat4& viewProjection) {
     glBindVertexArray(0);
 }
 
-std::vector<BlobShadows::Caster> SceneRenderer::castersByObject() const {
-    // Every object up a shape's parents gets the shape's box; a shape then belongs to its highest
-    // parent that is still narrow enough for a blob (a character, not the track it runs on).
-    std::map<const Transform*, WorldBox> objects;
-    for (const auto& [renderer, box] : shadowCasters) {
-        int depth = 0;
-        for (const Transform* at = &renderer->transform(); at != nullptr && depth < MAX_OBJECT_DEPTH;
-             at = at->parent(), ++depth) {
-            auto [found, added] = objects.try_emplace(at, box);
-            if (!added) {
-                found->second = {glm::min(found->second.min, box.min), glm::max(found->second.max, box.max)};
-            }
-        }
-    }
-    std::vector<BlobShadows::Caster> casters;
-    for (const auto& [renderer, box] : shadowCasters) {
-        const Transform* owner = &renderer->transform();
-        int depth = 0;
-        for (const Transform* at = owner; at != nullptr && depth < MAX_OBJECT_DEPTH;
-             at = at->parent(), ++depth) {
-            const WorldBox& whole = objects.at(at);
-            if (whole.max.x - whole.min.x > BlobShadows::MAX_OBJECT_WIDTH ||
-                whole.max.z - whole.min.z > BlobShadows::MAX_OBJECT_WIDTH) {
-                break;
-            }
-            owner = at;
-        }
-        casters.push_back({box, owner});
-    }
-    return casters;
-}
-
 void SceneRenderer::drawShadows(const Camera& camera, const Mat4& viewProjection) {
-    if (shadowCasters.empty() || shadowReceivers.empty()) {
+    if (!shadowCasters.hasCasters() || shadowReceivers.empty()) {
         return;
     }
     Vec3 towardsLight{0, 1, 0};
@@ -357,9 +347,9 @@ void SceneRenderer::drawShadows(const Camera& camera, const Mat4& viewProjection
             break;
         }
     }
-    const std::vector<BlobShadows::Blob> blobs =
-        BlobShadows::place(castersByObject(), shadowReceivers, camera.transform().position(),
-                           RenderSettings::shadowDistance(), towardsLight);
+    const std::vector<BlobShadows::Blob>& blobs =
+        blobShadows.placeAll(shadowCasters.casters(), shadowReceivers, camera.transform().position(),
+                             RenderSettings::shadowDistance(), towardsLight);
     if (blobs.empty()) {
         return;
     }
@@ -429,24 +419,24 @@ void SceneRenderer::setUpLights() {
 }
 
 SceneRenderer::MeshBatch SceneRenderer::batchOf(const MeshItem& item) {
-    const Material& material = *item.material;
+    const MaterialLook look = lookOf(*item.material);
     return {item.renderer->mesh,
-            segmentsFor(item),
-            material.shader == ShaderKind::Standard,
-            library.find(material.mainTexture),
-            material.shader == ShaderKind::SplitColor,
+            segmentsFor(item.renderer->mesh, item.model, largestScale(item.model)),
+            look.lit,
+            look.texture,
+            look.split,
             glm::determinant(glm::mat3(item.model)) < 0};
 }
 
 MeshInstance SceneRenderer::instanceOf(const MeshItem& item) {
-    const Material& material = *item.material;
+    const MaterialLook look = lookOf(*item.material);
     MeshInstance instance;
     instance.model = item.model;
     instance.normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
-    instance.color = material.color();
-    instance.uvTransform = Vec4(material.mainTextureScale, material.mainTextureOffset);
-    if (material.shader == ShaderKind::SplitColor) {
-        instance.split = {material.getFloat("_SplitColorY"), 1};
+    instance.color = look.color;
+    instance.uvTransform = look.uvTransform;
+    if (look.split) {
+        instance.split = {look.splitHeight, 1};
     }
     return instance;
 }
@@ -573,105 +563,180 @@ void SceneRenderer::drawCamera(const Camera& camera, Vec4 viewport,
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    auto eyeDepth = [&view](const Vec3& world) { return (view * Vec4(world, 1)).z; };
-
-    std::vector<Transparent> later;
-    std::map<MeshBatch, std::vector<MeshInstance>> opaque;
     const bool shadowsWanted = RenderSettings::shadowDistance() > 0 && !cameraOrthographic;
-    shadowCasters.clear();
-    shadowReceivers.clear();
-    for (const MeshRenderer* renderer : meshRenderers) {
-        if (!seenBy(camera, *renderer)) {
-            continue;
-        }
-        const Mat4 model = renderer->transform().localToWorldMatrix();
-        if (!inView(viewProjection, model, renderer->mesh)) {
-            continue;
-        }
-        std::vector<const Material*> slots;
-        for (const auto& material : renderer->sharedMaterials()) {
-            if (material) {
-                slots.push_back(material.get());
-            }
-        }
-        if (slots.empty()) {
-            slots.push_back(&defaultMaterial());
-        }
-        for (const Material* material : slots) {
-            const MeshItem item{renderer, material, model};
-            if (isSeeThrough(*material)) {
-                later.push_back({Transparent::Kind::Mesh, renderer, item, eyeDepth(Vec3(model[3])),
-                                 renderer->sortingOrder});
-            } else {
-                opaque[batchOf(item)].push_back(instanceOf(item));
-            }
-        }
-        if (shadowsWanted && !isSeeThrough(*slots.front())) {
-            if (renderer->castShadows) {
-                shadowCasters.emplace_back(renderer, worldBox(model, renderer->mesh));
-            }
-            if (renderer->receiveShadows &&
-                (renderer->mesh == PrimitiveMesh::Cube || renderer->mesh == PrimitiveMesh::Plane)) {
-                shadowReceivers.push_back(worldBox(model, renderer->mesh));
-            }
-        }
-    }
-    // Nearest first within each batch: hidden pixels then fail the depth test before they are shaded.
-    for (auto& [batch, instances] : opaque) {
-        std::sort(instances.begin(), instances.end(), [&view](const MeshInstance& a, const MeshInstance& b) {
-            return (view * a.model[3]).z > (view * b.model[3]).z;
-        });
-        drawMeshes(batch, instances, viewProjection, Blending::None);
-    }
+    gatherMeshes(camera, viewProjection, shadowsWanted);
+    drawOpaque(viewProjection);
     if (skyPending) {
         drawSky(viewProjection);
     }
     if (shadowsWanted) {
         drawShadows(camera, viewProjection);
     }
+    gatherSeeThrough(camera, worldCanvases);
+    drawSeeThrough(camera, viewProjection, viewport.w);
+    for (const Canvas* canvas : cameraCanvases) {
+        uiRenderer.drawCanvas(*canvas, viewProjection, viewport.w);
+    }
+    quads.flush();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::gatherMeshes(const Camera& camera, const Mat4& viewProjection, bool shadowsWanted) {
+    seeThrough.clear();
+    for (auto& [batch, draw] : opaqueBatches) {
+        draw.pending.clear();
+    }
+    lastBatch = nullptr;
+    shadowCasters.clear();
+    shadowReceivers.clear();
+    const Vec3 eye = camera.transform().position();
+    const std::array<Vec4, 6> viewPlanes = viewPlanesOf(viewProjection);
+    for (const MeshRenderer* renderer : meshRenderers) {
+        if (!seenBy(camera, *renderer)) {
+            continue;
+        }
+        const Mat4 model = renderer->transform().localToWorldMatrix();
+        const float scale = largestScale(model);
+        if (!inView(viewPlanes, model, scale, renderer->mesh)) {
+            continue;
+        }
+        const float eyeDepth = (cameraView * model[3]).z;
+        const int segments = segmentsFor(renderer->mesh, model, scale);
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+        const Material* first = nullptr;
+        for (const auto& material : renderer->sharedMaterials()) {
+            if (material) {
+                first = first != nullptr ? first : material.get();
+                addMesh({renderer, material.get(), model}, eyeDepth, segments, mirrored);
+            }
+        }
+        if (first == nullptr) {
+            first = &defaultMaterial();
+            addMesh({renderer, first, model}, eyeDepth, segments, mirrored);
+        }
+        if (shadowsWanted && !lookOf(*first).seeThrough) {
+            gatherShadowShapes(*renderer, model, eye);
+        }
+    }
+}
+
+void SceneRenderer::addMesh(const MeshItem& item, float eyeDepth, int segments, bool mirrored) {
+    const MaterialLook look = lookOf(*item.material);
+    if (look.seeThrough) {
+        seeThrough.push_back(
+            {Transparent::Kind::Mesh, item.renderer, item, eyeDepth, item.renderer->sortingOrder});
+        return;
+    }
+    const MeshBatch batch{item.renderer->mesh, segments, look.lit, look.texture, look.split, mirrored};
+    // Shapes of one batch often come in a row (a character's parts, a track's boxes).
+    if (lastBatch == nullptr || !(lastBatchKey == batch)) {
+        lastBatch = &opaqueBatches[batch];
+        lastBatchKey = batch;
+    }
+    lastBatch->pending.push_back({eyeDepth, item});
+}
+
+SceneRenderer::MaterialLook SceneRenderer::lookOf(const Material& material) {
+    auto [look, added] = materialLooks.insert(&material, {});
+    if (added) {
+        look->seeThrough = isSeeThrough(material);
+        look->lit = material.shader == ShaderKind::Standard;
+        look->split = material.shader == ShaderKind::SplitColor;
+        look->texture = library.find(material.mainTexture);
+        look->color = material.color();
+        look->uvTransform = Vec4(material.mainTextureScale, material.mainTextureOffset);
+        look->splitHeight = look->split ? material.getFloat("_SplitColorY") : 0;
+    }
+    return *look;
+}
+
+void SceneRenderer::gatherShadowShapes(const MeshRenderer& renderer, const Mat4& model, Vec3 eye) {
+    const float distance = RenderSettings::shadowDistance();
+    if (renderer.castShadows) {
+        if (BlobShadows::groundDistance(roughWorldBox(model, renderer.mesh), eye) >
+            BlobShadows::neighbourReach(distance) + ROUGH_SLACK) {
+            shadowCasters.addDistant(renderer.transform());
+        } else {
+            shadowCasters.addCaster(renderer.transform(), worldBox(model, renderer.mesh));
+        }
+    }
+    // A blob's middle lies within the shadow distance, so only surfaces that reach that near can
+    // be under one.
+    if (renderer.receiveShadows &&
+        (renderer.mesh == PrimitiveMesh::Cube || renderer.mesh == PrimitiveMesh::Plane) &&
+        BlobShadows::groundDistance(roughWorldBox(model, renderer.mesh), eye) <= distance + ROUGH_SLACK) {
+        shadowReceivers.push_back(worldBox(model, renderer.mesh));
+    }
+}
+
+void SceneRenderer::drawOpaque(const Mat4& viewProjection) {
+    lastBatch = nullptr;
+    std::erase_if(opaqueBatches, [](const auto& entry) { return entry.second.pending.empty(); });
+    for (auto& [batch, draw] : opaqueBatches) {
+        // Nearest first within each batch: hidden pixels then fail the depth test before they are
+        // shaded. OpenGL's eye space looks down -z, so the nearest has the highest z.
+        draw.order.resize(draw.pending.size());
+        std::iota(draw.order.begin(), draw.order.end(), 0u);
+        std::stable_sort(draw.order.begin(), draw.order.end(), [&draw](std::uint32_t a, std::uint32_t b) {
+            return draw.pending[a].eyeDepth > draw.pending[b].eyeDepth;
+        });
+        draw.instances.clear();
+        for (std::uint32_t index : draw.order) {
+            draw.instances.push_back(instanceOf(draw.pending[index].item));
+        }
+        drawMeshes(batch, draw.instances, viewProjection, Blending::None);
+    }
+}
+
+void SceneRenderer::gatherSeeThrough(const Camera& camera, const std::vector<const Canvas*>& worldCanvases) {
+    const auto eyeDepth = [this](const Vec3& world) { return (cameraView * Vec4(world, 1)).z; };
     for (const SpriteRenderer* sprite : sprites) {
         if (seenBy(camera, *sprite)) {
-            later.push_back({Transparent::Kind::Sprite,
-                             sprite,
-                             {},
-                             eyeDepth(sprite->transform().position()),
-                             sprite->sortingOrder});
+            seeThrough.push_back({Transparent::Kind::Sprite,
+                                  sprite,
+                                  {},
+                                  eyeDepth(sprite->transform().position()),
+                                  sprite->sortingOrder});
         }
     }
     for (const ParticleSystem* particles : particleSystems) {
         if (seenBy(camera, *particles) && particles->particleCount() > 0) {
-            later.push_back({Transparent::Kind::Particles,
-                             particles,
-                             {},
-                             eyeDepth(particles->transform().position()),
-                             0});
+            seeThrough.push_back({Transparent::Kind::Particles,
+                                  particles,
+                                  {},
+                                  eyeDepth(particles->transform().position()),
+                                  0});
         }
     }
     for (const TextMesh* text : textMeshes) {
         if (seenBy(camera, *text)) {
-            later.push_back({Transparent::Kind::Text, text, {}, eyeDepth(text->transform().position()), 0});
+            seeThrough.push_back(
+                {Transparent::Kind::Text, text, {}, eyeDepth(text->transform().position()), 0});
         }
     }
     for (const Canvas* canvas : worldCanvases) {
         if (seenBy(camera, *canvas)) {
-            later.push_back({Transparent::Kind::Canvas,
-                             canvas,
-                             {},
-                             eyeDepth(canvas->transform().position()),
-                             canvas->sortingOrder});
+            seeThrough.push_back({Transparent::Kind::Canvas,
+                                  canvas,
+                                  {},
+                                  eyeDepth(canvas->transform().position()),
+                                  canvas->sortingOrder});
         }
     }
-    // OpenGL's eye space looks down -z: the farthest has the lowest z and is drawn first.
-    std::stable_sort(later.begin(), later.end(), [](const Transparent& a, const Transparent& b) {
+    // The farthest (the lowest z) is drawn first.
+    std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Transparent& a, const Transparent& b) {
         if (a.sortingOrder != b.sortingOrder) {
             return a.sortingOrder < b.sortingOrder;
         }
         return a.eyeDepth < b.eyeDepth;
     });
+}
 
+void SceneRenderer::drawSeeThrough(const Camera& camera, const Mat4& viewProjection, float viewportHeight) {
     glDepthMask(GL_FALSE);
     quads.begin(viewProjection);
-    for (const Transparent& item : later) {
+    for (const Transparent& item : seeThrough) {
         switch (item.kind) {
         case Transparent::Kind::Mesh:
             quads.flush();
@@ -686,22 +751,16 @@ void SceneRenderer::drawCamera(const Camera& camera, Vec4 viewport,
             drawParticles(*static_cast<const ParticleSystem*>(item.item), camera);
             break;
         case Transparent::Kind::Text:
-            uiRenderer.drawTextMesh(*static_cast<const TextMesh*>(item.item), viewProjection, viewport.w,
+            uiRenderer.drawTextMesh(*static_cast<const TextMesh*>(item.item), viewProjection, viewportHeight,
                                     camera.transform().right(), camera.transform().up());
             break;
         case Transparent::Kind::Canvas:
-            uiRenderer.drawCanvas(*static_cast<const Canvas*>(item.item), viewProjection, viewport.w);
+            uiRenderer.drawCanvas(*static_cast<const Canvas*>(item.item), viewProjection, viewportHeight);
             quads.begin(viewProjection);
             break;
         }
     }
     quads.flush();
-    for (const Canvas* canvas : cameraCanvases) {
-        uiRenderer.drawCanvas(*canvas, viewProjection, viewport.w);
-    }
-    quads.flush();
-    glDepthMask(GL_TRUE);
-    glDisable(GL_SCISSOR_TEST);
 }
 
 } // namespace engine

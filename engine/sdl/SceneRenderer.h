@@ -5,10 +5,13 @@
 #include "engine/sdl/BlobShadows.h"
 #include "engine/sdl/GlMesh.h"
 #include "engine/sdl/GlShader.h"
+#include "engine/sdl/PointerTable.h"
 #include "engine/sdl/ShaderSources.h"
 #include "engine/sdl/ShaderVariants.h"
+#include "engine/sdl/ShadowObjects.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -81,25 +84,57 @@ private:
         auto operator<=>(const MeshBatch&) const = default;
     };
     enum class Blending { None, Alpha, Additive };
+    // A solid copy waiting for its batch's draw, with how far in front of the eye it stands.
+    struct PendingMesh {
+        float eyeDepth;
+        MeshItem item;
+    };
+    // One batch's copies gathered this frame, and the instances drawn from them nearest first;
+    // kept from frame to frame with their capacity.
+    struct BatchDraw {
+        std::vector<PendingMesh> pending;
+        std::vector<std::uint32_t> order;
+        std::vector<MeshInstance> instances;
+    };
 
     // Clears the view as the camera asks; true when the sky is still to be drawn behind the shapes.
     bool clear(const Camera& camera);
     void drawSky(const Mat4& viewProjection);
+    // Sorts the shapes in view into the solid batches, the see-through list and the shadows'
+    // casters and receivers.
+    void gatherMeshes(const Camera& camera, const Mat4& viewProjection, bool shadowsWanted);
+    void addMesh(const MeshItem& item, float eyeDepth, int segments, bool mirrored);
+    void gatherShadowShapes(const MeshRenderer& renderer, const Mat4& model, Vec3 eye);
+    // Draws the solid batches, each nearest first, and forgets the batches no shape used.
+    void drawOpaque(const Mat4& viewProjection);
+    void gatherSeeThrough(const Camera& camera, const std::vector<const Canvas*>& worldCanvases);
+    void drawSeeThrough(const Camera& camera, const Mat4& viewProjection, float viewportHeight);
     // Soft blobs under the objects within the shadow distance, on the surfaces they stand on.
     void drawShadows(const Camera& camera, const Mat4& viewProjection);
-    std::vector<BlobShadows::Caster> castersByObject() const;
     void setUpAmbient();
     void setUpLights();
     MeshBatch batchOf(const MeshItem& item);
-    static MeshInstance instanceOf(const MeshItem& item);
+    MeshInstance instanceOf(const MeshItem& item);
+    // What the draws need of a material, read once a frame rather than by name for every copy.
+    struct MaterialLook {
+        bool seeThrough = false;
+        bool lit = false;
+        bool split = false;
+        const GlTexture* texture = nullptr;
+        Color color;
+        Vec4 uvTransform{1, 1, 0, 0};
+        float splitHeight = 0;
+    };
+    MaterialLook lookOf(const Material& material);
     void drawMeshes(const MeshBatch& batch, const std::vector<MeshInstance>& instances,
                     const Mat4& viewProjection, Blending blending);
     void drawSprite(const SpriteRenderer& sprite);
     void drawParticles(const ParticleSystem& particles, const Camera& camera);
     const GlMesh* meshFor(PrimitiveMesh mesh, int segments);
-    // Segments round the axis that the item needs to look round at the size the current camera
-    // shows it (ROUND_SEGMENTS for shapes without detail).
-    int segmentsFor(const MeshItem& item) const;
+    // Segments round the axis that a shape placed by `model` (largest axis scale `scale`) needs
+    // to look round at the size the current camera shows it (ROUND_SEGMENTS for shapes without
+    // detail).
+    int segmentsFor(PrimitiveMesh mesh, const Mat4& model, float scale) const;
     static bool isSeeThrough(const Material& material);
 
     QuadBatch& quads;
@@ -120,9 +155,21 @@ private:
     std::array<Vec4, ShaderSources::MAX_LIGHTS> lightColors{};
     int lightCount = 0;
 
-    // Of the camera being drawn: the solid shapes in view that cast and receive shadows.
-    std::vector<std::pair<const MeshRenderer*, WorldBox>> shadowCasters;
+    // Of the camera being drawn: the solid shapes in view that cast shadows, by object, and the
+    // surfaces near enough to receive them.
+    ShadowObjects shadowCasters;
     std::vector<WorldBox> shadowReceivers;
+    BlobShadows blobShadows;
+
+    // The frame's draw lists, kept with their capacity: solid batches by what they share, and
+    // the see-through things to sort.
+    std::map<MeshBatch, BatchDraw> opaqueBatches;
+    // The batch the last solid copy went to, while the batches stay where they are.
+    MeshBatch lastBatchKey{};
+    BatchDraw* lastBatch = nullptr;
+    PointerTable<MaterialLook> materialLooks;
+    std::vector<Transparent> seeThrough;
+    std::vector<std::pair<const Canvas*, const TextMesh*>> canvasTexts;
 
     std::vector<const MeshRenderer*> meshRenderers;
     std::vector<const SpriteRenderer*> sprites;

@@ -37,8 +37,8 @@ public:
 
     // The 3D texts that stand on canvases this frame, each with its root canvas (gathered once a
     // frame by the scene renderer); drawCanvas draws those of its canvas over the graphics.
-    void setCanvasTextMeshes(std::vector<std::pair<const Canvas*, const TextMesh*>> onCanvases) {
-        canvasTexts = std::move(onCanvases);
+    void setCanvasTextMeshes(const std::vector<std::pair<const Canvas*, const TextMesh*>>& onCanvases) {
+        canvasTexts.assign(onCanvases.begin(), onCanvases.end());
     }
 
     // Screen pixels covered by one unit of the y axis of `toWorld` where its origin is seen.

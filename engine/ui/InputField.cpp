@@ -291,11 +291,13 @@ bool InputField::isCaretShown() const {
 float InputField::scrollFor(const Text& shown) const {
     const Rect area = shown.rectTransform().rect();
     const TextLayout& laidOut = shown.layout();
-    if (laidOut.lines().empty() || laidOut.size().x <= area.width) {
+    const float margin = shown.caretRect(caret).width * 2;
+    // A text that fills the field to its sides leaves the caret after its last letter out of view
+    // unless it scrolls too.
+    if (laidOut.lines().empty() || laidOut.size().x + margin <= area.width) {
         return 0;
     }
     const TextLine& line = laidOut.lines().front();
-    const float margin = shown.caretRect(caret).width * 2;
     const float caretX = shown.caretRect(caret).center().x;
     float scroll = shown.horizontalScroll;
     // Only as far as needed to bring the caret back inside, as an editor does.

@@ -244,7 +244,7 @@ void RemoteRaceDriver::handle(const Message& event) {
                 InputController::instance->hideInput();
             }
             character->wallCompleted();
-        } else if (wall->canvas) {
+        } else if (!wall->isOpen()) {
             // A wall the racer passed before its stop was drawn: it opens all the same.
             wall->destroyWall();
         }

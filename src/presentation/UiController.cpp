@@ -82,6 +82,9 @@ engine::Text& makeLetterCopy(const engine::Text& source, const std::string& char
     copy.font = source.font;
     copy.fontSize = static_cast<int>(std::lround(source.layout().fontSize()));
     copy.color = source.color;
+    // The letter flies over the scene as its word stood there: with the word's rim.
+    copy.outlineColor = source.outlineColor;
+    copy.outlineWidth = source.outlineWidth;
     copy.alignment = engine::TextAnchor::MiddleCenter;
     copy.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     copy.supportRichText = false;

@@ -21,7 +21,8 @@ namespace lanes {
 // bonus stage. Moves are smooth transitions of local position, rotation, field of view and the
 // engine's shadow distance; a new move takes over from wherever the running one has got to. The
 // camera travels on a CameraPath that keeps clear of the character's body (BODY_CLEARANCE), so the
-// picture never fills with its back.
+// picture never fills with its back; the name floating above a racer fades out while the camera
+// passes close to it (NameLabelFade).
 class CameraController : public engine::Component {
 public:
     // Riding pose, local to the player's character.

@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "engine/text/Font.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "src/presentation/AnimationHelper.h"
 #include "src/presentation/PositionIndicator.h"
@@ -43,6 +45,25 @@ void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
     }
 }
 
+// The widest a name stands over its racer, in the racer's units: narrower than the two units
+// between neighbouring lanes, so that neighbours' names never run into each other.
+constexpr float NAME_BOX_WIDTH = 1.8f;
+// Names take their racer's colour lifted this far towards white, so that the darker racer
+// colours still stand out from the names' dark rim.
+constexpr float NAME_LIGHTEN = 0.25f;
+
+// Shrinks the name (through its object's scale, the text's size left as built) to fit its box.
+void fitName(engine::TextMesh& name) {
+    engine::TextSettings settings;
+    settings.fontSize = static_cast<float>(name.fontSize);
+    settings.wrap = false;
+    settings.richText = name.richText;
+    const float width =
+        engine::TextLayout::build(*engine::Font::defaultFont(), name.text, settings).size().x *
+        name.characterSize / engine::TextMesh::PIXELS_PER_UNIT;
+    name.transform().setLocalScale(engine::Vec3(width > NAME_BOX_WIDTH ? NAME_BOX_WIDTH / width : 1.0f));
+}
+
 } // namespace
 
 void Character::initialize(const CharacterModelTemplate& characterModelTemplate, int style,
@@ -60,7 +81,8 @@ void Character::initialize(const CharacterModelTemplate& characterModelTemplate,
     }
     if (nameText) {
         nameText->text = std::move(playerName);
-        nameText->color = playerColor;
+        nameText->color = engine::Color::lerp(playerColor, engine::Color::white(), NAME_LIGHTEN);
+        fitName(*nameText);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -24,6 +25,7 @@
 #include "src/words/CategoryController.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <fmt/format.h>
@@ -32,6 +34,9 @@
 namespace lanes {
 
 namespace {
+
+// The flash of a wrong answer: a deep red that still reads on the field's pale lane colour.
+constexpr engine::Color WRONG_ANSWER_RED{0.55f, 0.02f, 0.04f, 1};
 
 std::string toUpperAscii(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -64,6 +69,13 @@ UiController* ui() {
 void PlatformWall::start() {
     if (inputField && inputField->textComponent) {
         defaultColor = inputField->textComponent->color;
+    }
+}
+
+void PlatformWall::onDisable() {
+    // The fade is a routine of this wall and stops with it; the screen would stay half faded.
+    if (opened && canvas) {
+        engine::Destroy(&canvas->gameObject());
     }
 }
 
@@ -280,7 +292,7 @@ engine::Routine PlatformWall::flashRed(engine::Ref<engine::Text> text) {
         co_return;
     }
     engine::Routine toRed =
-        AnimationHelper::AnimateTextColor(FLASH_IN_SECONDS, text, text->color, engine::Color::red());
+        AnimationHelper::AnimateTextColor(FLASH_IN_SECONDS, text, text->color, WRONG_ANSWER_RED);
     co_await toRed;
     if (!text) {
         co_return;
@@ -322,10 +334,85 @@ void PlatformWall::openGates() {
 
 void PlatformWall::destroyWall() {
     guessingCharacter.reset();
-    // Flashes and shakes work on the screen, which goes now; the gates are the only motion left.
+    if (opened) {
+        return;
+    }
+    opened = true;
+    // Flashes and shakes work on the screen, which is on its way out; the gates and the fade are
+    // the only motion left.
     stopAllCoroutines();
     shaking = false;
     openGates();
+    if (!canvas) {
+        return;
+    }
+    // The screen stays a moment longer, but as a picture only.
+    if (inputField) {
+        inputField->deactivateInputField();
+        inputField->interactable = false;
+    }
+    if (gameObject().activeInHierarchy()) {
+        startCoroutine(fadeScreenOut());
+    } else {
+        // Nobody sees a wall that is switched off, and nothing would run its fade.
+        engine::Destroy(&canvas->gameObject());
+    }
+}
+
+void PlatformWall::lateUpdate() {
+    // After the camera's moves of this frame: once it has pulled away from the screen, nothing of
+    // the fade is seen any more.
+    if (opened && canvas && !canvas->isDestroyPending() && !screenInView()) {
+        engine::Destroy(&canvas->gameObject());
+    }
+}
+
+bool PlatformWall::screenInView() const {
+    const engine::Camera* camera = engine::Camera::main();
+    const auto* screen = canvas ? dynamic_cast<const engine::RectTransform*>(&canvas->transform()) : nullptr;
+    if (camera == nullptr || screen == nullptr) {
+        return camera == nullptr;
+    }
+    const engine::Rect area = screen->rect();
+    const engine::Mat4 toClip =
+        camera->projectionMatrix() * camera->viewMatrix() * screen->localToWorldMatrix();
+    std::array<engine::Vec4, 4> corners;
+    for (int i = 0; i < 4; ++i) {
+        corners[static_cast<std::size_t>(i)] =
+            toClip *
+            engine::Vec4(area.x + (i & 1 ? area.width : 0), area.y + (i & 2 ? area.height : 0), 0, 1);
+    }
+    // The rectangle is out of sight when one side of the view (left, right, bottom, top, near)
+    // leaves out all four corners; otherwise some part of it may show.
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const float side : {-1.0f, 1.0f}) {
+            if (axis == 2 && side > 0) {
+                continue; // the far side: the screen is never that far
+            }
+            const bool allOutside = std::all_of(corners.begin(), corners.end(),
+                                                [&](const engine::Vec4& c) { return side * c[axis] > c.w; });
+            if (allOutside) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+engine::Routine PlatformWall::fadeScreenOut() {
+    // The camera still frames the screen for a moment after the answer: removed at once, it would
+    // leave a bare gate in the picture while the camera pulls back.
+    engine::GameObject& screen = canvas->gameObject();
+    auto* group = screen.getComponent<engine::CanvasGroup>();
+    engine::Ref<engine::CanvasGroup> fading(group != nullptr ? *group
+                                                             : screen.addComponent<engine::CanvasGroup>());
+    // Slow at first, while the screen still fills the view, quick once the camera has risen above it.
+    engine::Routine fade = AnimationHelper::Animate(SCREEN_FADE_SECONDS, [fading](float gone) {
+        if (fading) {
+            fading->alpha = 1 - gone * gone * gone;
+        }
+    });
+    co_await fade;
     if (canvas) {
         engine::Destroy(&canvas->gameObject());
     }

@@ -32,7 +32,8 @@ class PlatformElement;
 
 // A word wall across one lane: a two-leaf gate with a small screen above it showing the category
 // and the answer field. The character that runs into it stands there until it is answered (the
-// player), waited out (an opponent) or skipped; then the gates swing open and the screen goes.
+// player), waited out (an opponent) or skipped; then the gates swing open and the screen fades out
+// while the camera pulls back from it.
 class PlatformWall : public engine::Component {
 public:
     static constexpr float INPUT_BACKGROUND_SATURATION = 0.21f;
@@ -43,13 +44,16 @@ public:
     static constexpr float FLASH_OUT_SECONDS = 1.0f;
     static constexpr float GATE_OPEN_SECONDS = 0.5f;
     static constexpr float GATE_OPEN_ANGLE = 90.0f;
+    // How long the screen stays once the wall opens, fading out: as long as the camera takes to
+    // rise out of the wall view, and over before the racer running on reaches the screen.
+    static constexpr float SCREEN_FADE_SECONDS = 0.2f;
 
     // The wall's own tiles, given the lane material.
     std::vector<engine::Ref<PlatformElement>> platformElements;
     engine::Ref<engine::Transform> gateLeft;
     engine::Ref<engine::Transform> gateRight;
     engine::AnimationCurve gateOpenCurve = engine::AnimationCurve::easeInOut();
-    // The wall's screen; destroyed when the wall opens.
+    // The wall's screen; it fades out and goes when the wall opens.
     engine::Ref<engine::Canvas> canvas;
     // Holder of the answer field; shaken on a wrong answer.
     engine::Ref<engine::RectTransform> inputContainer;
@@ -108,10 +112,18 @@ public:
     // Every checked answer's outcome, with its reason, before the wall reacts to it (the wall's
     // screen may show why an answer was turned down).
     engine::Signal<const AnswerOutcome&> answerChecked;
-    // Opens the wall for good: later answers are ignored, the gates swing open, the screen goes.
+    // Opens the wall for good: later answers are ignored at once, the gates swing open and the
+    // screen, which takes no more input, fades out over SCREEN_FADE_SECONDS and goes (sooner once
+    // the main camera no longer sees it). Opening an open wall changes nothing.
     void destroyWall();
+    // True once the wall has opened.
+    bool isOpen() const { return opened; }
 
     void start() override;
+    // A wall switched off while its screen fades takes the screen with it at once.
+    void onDisable() override;
+    // The opened wall's fading screen goes as soon as the main camera no longer sees any of it.
+    void lateUpdate() override;
     // While the player stands here with the keyboard as input and the field has lost its focus (a
     // tap elsewhere, the skip offer's button), a tap on the wall's screen gives the focus back.
     void update() override;
@@ -131,9 +143,15 @@ private:
     engine::Routine shake(int numOfShakes);
     // Swings both gate leaves open side by side.
     void openGates();
+    // Fades the screen out and removes it.
+    engine::Routine fadeScreenOut();
+    // False once the main camera's view leaves out every part of the screen; true without a
+    // main camera (nothing says it is out of sight).
+    bool screenInView() const;
 
     engine::RoutineHandle runningShake;
     bool shaking = false;
+    bool opened = false;
     // Where the answer field stood when the running shake began.
     engine::Vec3 shakeRest{0, 0, 0};
 };

@@ -4,19 +4,26 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/app/BonusStageBot.h"
 #include "src/app/Bot.h"
 #include "src/game/GameController.h"
+#include "src/presentation/NameLabelFade.h"
 #include "src/race/Character.h"
 #include "src/race/PlatformWall.h"
 #include "tests/e2e/HeadlessGame.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <fmt/format.h>
+#include <functional>
+#include <glm/trigonometric.hpp>
 #include <limits>
 #include <string>
 #include <vector>
@@ -120,6 +127,48 @@ TEST_F(CameraClearanceTest, TheCameraStaysClearOfThePlayerWhenAWallIsSkippedAtOn
     EXPECT_TRUE(inside.empty()) << ::testing::PrintToString(inside);
 }
 
+// A racer's name floats above its head, where the camera passes between the running view and the
+// wall view: whenever the camera comes near a name, the name is not drawn.
+TEST_F(CameraClearanceTest, NoNameIsShownWithTheCameraCloseToIt) {
+    boot({.lettersAvailable = "S"});
+    startRace();
+    std::vector<std::string> shownUpClose;
+    float closest = std::numeric_limits<float>::max();
+    driver().addFrameObserver([&] {
+        const engine::Camera* camera = engine::Camera::main();
+        if (camera == nullptr) {
+            return;
+        }
+        const engine::Transform& view = camera->transform();
+        for (const engine::TextMesh* name : engine::DrawList<engine::TextMesh>::members()) {
+            if (name->gameObject().name() != "NameText" || !name->gameObject().activeInHierarchy()) {
+                continue;
+            }
+            const float distance =
+                NameLabelFade::distanceFrom(view.position(), view.right(), view.up(), *name);
+            closest = std::min(closest, distance);
+            const float alpha = engine::CanvasGroup::alphaFor(name->gameObject());
+            if (distance < NameLabelFade::HIDDEN_WITHIN && alpha > 0 && shownUpClose.size() < 5) {
+                shownUpClose.push_back(fmt::format("frame {}: \"{}\" {:.2f} away at alpha {:.2f}",
+                                                   driver().framesRun(), name->text, distance, alpha));
+            }
+        }
+    });
+    // Long enough at each wall for the camera to reach the wall view, so that it glides all the way
+    // over the head and back.
+    while (runToNextWall()) {
+        driver().runFor(1.2f);
+        answer(rightAnswerFor(*playerWall()));
+    }
+    if (game().gameState == GameState::EndGame) {
+        BonusStageBot bot(driver(), BonusStageProfile::forSkill(BotSkill::Average), 5);
+        ASSERT_TRUE(bot.play());
+    }
+    driver().runFor(8);
+    EXPECT_LT(closest, NameLabelFade::HIDDEN_WITHIN) << "the camera passed close to a name";
+    EXPECT_TRUE(shownUpClose.empty()) << ::testing::PrintToString(shownUpClose);
+}
+
 // What a frame shows of a wall's screen: nothing, or the screen with its category and the answer.
 std::string screenFault(const PlatformWall& wall) {
     if (!wall.canvas || wall.canvas->isDestroyPending() || !wall.canvas->gameObject().activeInHierarchy() ||
@@ -172,6 +221,107 @@ TEST_F(CameraClearanceTest, WhileTheCameraPullsBackTheWallsScreenIsWholeOrGone) 
     }
     EXPECT_GE(walls, 2);
     EXPECT_GT(framesWithScreen, 0) << "the screen was watched after the answer";
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
+// The four corners of a wall's screen in the world.
+std::array<engine::Vec3, 4> screenCorners(const PlatformWall& wall) {
+    const auto& screen = static_cast<const engine::RectTransform&>(wall.canvas->transform());
+    const engine::Rect area = screen.rect();
+    return {screen.transformPoint({area.x, area.y, 0}),
+            screen.transformPoint({area.x + area.width, area.y, 0}),
+            screen.transformPoint({area.x, area.y + area.height, 0}),
+            screen.transformPoint({area.x + area.width, area.y + area.height, 0})};
+}
+
+// True when some point of the rectangle lies in the camera's picture, in front of its near plane.
+bool framesSomeOf(const engine::Camera& camera, const std::array<engine::Vec3, 4>& corners) {
+    constexpr int STEPS = 8;
+    for (int i = 0; i <= STEPS; ++i) {
+        for (int j = 0; j <= STEPS; ++j) {
+            const float across = static_cast<float>(i) / STEPS;
+            const float up = static_cast<float>(j) / STEPS;
+            const engine::Vec3 point =
+                corners[0] + (corners[1] - corners[0]) * across + (corners[2] - corners[0]) * up;
+            const engine::Vec3 seen = camera.worldToViewportPoint(point);
+            if (seen.z > camera.nearClipPlane && seen.x >= 0 && seen.x <= 1 && seen.y >= 0 && seen.y <= 1) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// True when one side of the camera's view (left, right, bottom, top or the near plane) leaves out
+// the whole rectangle.
+bool framesNoneOf(const engine::Camera& camera, const std::array<engine::Vec3, 4>& corners) {
+    const float halfHeight = std::tan(glm::radians(camera.fieldOfView / 2));
+    const float halfWidth = halfHeight * camera.aspect();
+    std::array<engine::Vec3, 4> eye;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        eye[i] = camera.transform().inverseTransformPoint(corners[i]);
+    }
+    const std::array<std::function<bool(const engine::Vec3&)>, 5> outside{
+        [&](const engine::Vec3& p) { return p.z < camera.nearClipPlane; },
+        [&](const engine::Vec3& p) { return p.x > p.z * halfWidth; },
+        [&](const engine::Vec3& p) { return p.x < -p.z * halfWidth; },
+        [&](const engine::Vec3& p) { return p.y > p.z * halfHeight; },
+        [&](const engine::Vec3& p) { return p.y < -p.z * halfHeight; }};
+    return std::any_of(outside.begin(), outside.end(),
+                       [&](const auto& side) { return std::all_of(eye.begin(), eye.end(), side); });
+}
+
+// When an answer opens the wall the camera rises and pulls back from the screen the player was
+// reading: the screen is there in every frame in which the camera still frames some of it (never a
+// bare gate in the picture) and gone as soon as the camera has left it behind.
+TEST_F(CameraClearanceTest, AnOpenedWallsScreenStaysWhileTheCameraFramesItAndGoesOnceItHasLeft) {
+    boot({.lettersAvailable = "S"});
+    startRace();
+    engine::Ref<PlatformWall> answered;
+    std::array<engine::Vec3, 4> corners{};
+    std::vector<std::string> faults;
+    int framedWhileOpen = 0;
+    int leftBehind = 0;
+    bool left = false;
+    driver().addFrameObserver([&] {
+        const engine::Camera* camera = engine::Camera::main();
+        if (!answered || !answered->isOpen() || camera == nullptr) {
+            return;
+        }
+        const bool shown = answered->canvas && !answered->canvas->isDestroyPending() &&
+                           engine::CanvasGroup::alphaFor(answered->canvas->gameObject()) > 0;
+        const bool present = answered->canvas && !answered->canvas->isDestroyPending();
+        // Once behind the camera, the screen's place comes back into the picture only from afar,
+        // when the racer has long run through it.
+        left = left || framesNoneOf(*camera, corners);
+        std::string fault;
+        if (left) {
+            ++leftBehind;
+            fault = present ? "the camera has left the screen behind, but the screen is still there" : "";
+        } else if (framesSomeOf(*camera, corners)) {
+            ++framedWhileOpen;
+            fault = shown ? "" : "the camera frames the screen's place, but the screen is gone";
+        }
+        if (!fault.empty() && faults.size() < 5) {
+            faults.push_back(
+                fmt::format("wall {} frame {}: {}", answered->wallNumber, driver().framesRun(), fault));
+        }
+    });
+    int walls = 0;
+    while (runToNextWall()) {
+        // The camera settles in the wall view first.
+        driver().runFor(1.2f);
+        answered = engine::Ref<PlatformWall>(playerWall());
+        corners = screenCorners(*answered);
+        left = false;
+        answer(rightAnswerFor(*playerWall()));
+        driver().runFor(1.2f);
+        answered.reset();
+        ++walls;
+    }
+    EXPECT_GE(walls, 2);
+    EXPECT_GT(framedWhileOpen, walls) << "the camera frames the screen for more than the frame of the answer";
+    EXPECT_GT(leftBehind, 0);
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 

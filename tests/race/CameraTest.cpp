@@ -4,11 +4,17 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/CanvasGroup.h"
+#include "src/presentation/NameLabelFade.h"
 #include "tests/race/CharacterFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace lanes::testing {
@@ -188,6 +194,63 @@ TEST_F(CameraTest, AfterTheBonusStageTheCameraSwingsToTheRunnersFrontFromWhereIt
                engine::RenderSettings::DEFAULT_SHADOW_DISTANCE);
     EXPECT_GT(closest, 1.5f) << "it never passes through the runner";
 }
+
+// The camera's moves between the riding view, the wall view and the finish view, sampled frame by
+// frame: the racer's name above its head is never drawn with the camera close to it.
+enum class CameraMove { ToTheWall, BackFromTheWall, ToTheFront };
+
+struct NamePassCase {
+    const char* name;
+    CameraMove move;
+    float seconds;
+    // Whether the move passes close to the name at all.
+    bool passesClose;
+    // Whether the camera's goal is far enough from the name to show it whole (the wall view is
+    // not, with the name above the picture).
+    bool wholeAtTheGoal;
+};
+
+class CameraNameTest : public CameraTest, public ::testing::WithParamInterface<NamePassCase> {};
+
+TEST_P(CameraNameTest, TheRacersNameIsHiddenWhileTheCameraPassesCloseToIt) {
+    const engine::TextMesh& name = *player->nameText;
+    const NamePassCase& c = GetParam();
+    switch (c.move) {
+    case CameraMove::ToTheWall:
+        cameraController->targetWall();
+        break;
+    case CameraMove::BackFromTheWall:
+        cameraController->targetWall();
+        runFor(1.1f);
+        cameraController->returnToDefault();
+        break;
+    case CameraMove::ToTheFront:
+        cameraController->lookAtCharacterFront();
+        break;
+    }
+    float closest = 100;
+    std::vector<std::string> shownUpClose;
+    for (int i = 0; i < static_cast<int>(c.seconds / FRAME); ++i) {
+        frame(FRAME);
+        const float distance = NameLabelFade::distanceFrom(
+            cameraTransform().position(), cameraTransform().right(), cameraTransform().up(), name);
+        closest = std::min(closest, distance);
+        const float alpha = engine::CanvasGroup::alphaFor(name.gameObject());
+        if (distance < NameLabelFade::HIDDEN_WITHIN && alpha > 0) {
+            shownUpClose.push_back(fmt::format("frame {}: {:.2f} away at alpha {:.2f}", i, distance, alpha));
+        }
+    }
+    EXPECT_EQ(closest < NameLabelFade::HIDDEN_WITHIN, c.passesClose) << closest;
+    EXPECT_TRUE(shownUpClose.empty()) << ::testing::PrintToString(shownUpClose);
+    EXPECT_EQ(engine::CanvasGroup::alphaFor(name.gameObject()) == 1, c.wholeAtTheGoal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, CameraNameTest,
+    ::testing::Values(NamePassCase{"ToTheWall", CameraMove::ToTheWall, 1.1f, true, false},
+                      NamePassCase{"BackFromTheWall", CameraMove::BackFromTheWall, 1.1f, true, true},
+                      NamePassCase{"ToTheFront", CameraMove::ToTheFront, 5.1f, false, true}),
+    [](const ::testing::TestParamInfo<NamePassCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CameraTest, ParentingToARacerStopsEveryRunningTransition) {
     cameraController->targetWall();

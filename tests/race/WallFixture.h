@@ -80,6 +80,12 @@ protected:
         float farthestSwing = 0;
     };
 
+    // The deep red a wrong answer flashes in (dark enough to read on the field); the answer's own
+    // ink is a dark grey.
+    static bool isFlashRed(const engine::Color& color) {
+        return color.r > 0.5f && color.g < 0.1f && color.b < 0.1f;
+    }
+
     // Runs `seconds` of frames watching the answer field: how often it moves out to the right of
     // `rest` (its local position; once per shake), how far it swings, and whether `text` turns red.
     Reaction watch(float seconds, engine::Vec3 rest, const engine::Text& text) {
@@ -92,7 +98,7 @@ protected:
             bool nowOut = wall->inputContainer->localPosition().x > rest.x + 0.02f;
             seen.shakes += nowOut && !out;
             out = nowOut;
-            seen.flashedRed = seen.flashedRed || isNear(text.color, engine::Color::red());
+            seen.flashedRed = seen.flashedRed || isFlashRed(text.color);
             seen.farthestSwing =
                 std::max(seen.farthestSwing, glm::distance(wall->inputContainer->position(), restInWorld));
         }

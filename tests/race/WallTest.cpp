@@ -2,6 +2,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "src/race/PlatformElement.h"
 #include "tests/race/WallFixture.h"
@@ -12,7 +13,32 @@
 namespace lanes::testing {
 namespace {
 
-class WallTest : public WallFixture {};
+class WallTest : public WallFixture {
+protected:
+    // The camera's wall view: the player stopped at the trigger, the camera close in front of its eyes.
+    static engine::Camera& wallViewCamera() {
+        engine::GameObject& cameraObject = engine::GameObject::create("Main Camera");
+        cameraObject.setTag(engine::Camera::MAIN_CAMERA_TAG);
+        engine::Camera& camera = cameraObject.addComponent<engine::Camera>();
+        camera.fieldOfView = 88;
+        cameraObject.transform().setPosition({0, 0.75f, -1.73f});
+        return camera;
+    }
+
+    // The player types `text` into the field and presses Return.
+    void typeAnswer(const std::string& text) {
+        engine::Input::queueText(text);
+        frames(2, FRAME);
+        engine::Input::queueKeyPress(engine::KeyCode::Return);
+        frame(FRAME);
+    }
+
+    static float screenAlpha(const engine::Canvas& screen) {
+        return engine::CanvasGroup::alphaFor(screen.gameObject());
+    }
+
+    static constexpr int FADE_FRAMES = static_cast<int>(PlatformWall::SCREEN_FADE_SECONDS / FRAME + 0.5f);
+};
 
 TEST_F(WallTest, InitializeShowsCategoryAndLetterAndTintsTheFieldPaleInTheLaneColour) {
     EXPECT_EQ(wall->categoryText->text, "Fruits\nwith B");
@@ -81,10 +107,12 @@ TEST_F(WallTest, AnAcceptedAnswerInLowerCaseOpensTheWallAndEntersInUpperCase) {
     EXPECT_FALSE(wall->guessingCharacter);
     EXPECT_TRUE(log.contains("categoryCompleted:fruits:B"));
     engine::Ref<engine::Canvas> screen = wall->canvas;
-    frame();
-    EXPECT_FALSE(screen) << "the screen goes as the wall opens";
+    frame(FRAME);
+    EXPECT_TRUE(screen) << "the camera still frames the screen: it stays while it fades";
+    runFor(PlatformWall::SCREEN_FADE_SECONDS + 2 * FRAME);
+    EXPECT_FALSE(screen) << "the screen goes once it has faded out";
 
-    runFor(0.6f);
+    runFor(0.6f - PlatformWall::SCREEN_FADE_SECONDS);
     EXPECT_LT(
         engine::Rotation::angle(wall->gateLeft->localRotation(), engine::Rotation::fromEuler({0, -90, 0})),
         0.01f);
@@ -229,23 +257,83 @@ TEST_F(WallTest, OpeningTheWallStopsAFlashAndAShakeInProgress) {
     engine::Ref<engine::RectTransform> container = wall->inputContainer;
     engine::Vec3 during = container->localPosition();
     wall->destroyWall();
-    // The screen goes at the end of this frame; until then nothing on it moves any more.
-    EXPECT_EQ(container->localPosition(), during);
-    frame(FRAME);
+    // The screen fades out as it is: nothing on it moves any more, and then it goes.
+    for (float t = 0; t < PlatformWall::SCREEN_FADE_SECONDS; t += FRAME) {
+        frame(FRAME);
+        ASSERT_TRUE(container);
+        EXPECT_EQ(container->localPosition(), during);
+    }
+    frames(2, FRAME);
     EXPECT_FALSE(container);
-    runFor(0.6f);
+    runFor(0.6f - PlatformWall::SCREEN_FADE_SECONDS);
     EXPECT_LT(
         engine::Rotation::angle(wall->gateRight->localRotation(), engine::Rotation::fromEuler({0, 90, 0})),
         0.01f);
 }
 
+// The camera still frames the screen when the answer opens the wall: the screen stays as it was,
+// the accepted answer on it, fading out, and nothing typed or tapped reaches it any more.
+TEST_F(WallTest, TheOpenedWallsScreenFadesOutAsItWasAndTakesNoMoreInput) {
+    reachWall(*player);
+    typeAnswer("banana");
+    ASSERT_TRUE(wall->isOpen());
+    engine::Ref<engine::Canvas> screen = wall->canvas;
+    // A late second opening (a rooms server's message) neither restarts the fade nor stops it.
+    wall->destroyWall();
+    engine::Input::queueText("x");
+    float last = 1;
+    for (int i = 0; i + 1 < FADE_FRAMES; ++i) {
+        frame(FRAME);
+        ASSERT_TRUE(screen) << "frame " << i;
+        EXPECT_GT(screenAlpha(*screen), 0) << "frame " << i;
+        EXPECT_LE(screenAlpha(*screen), last) << "frame " << i;
+        last = screenAlpha(*screen);
+        EXPECT_EQ(wall->inputField->text(), "banana");
+        EXPECT_FALSE(wall->inputField->isFocused());
+        EXPECT_TRUE(wall->categoryText->gameObject().activeInHierarchy());
+    }
+    EXPECT_LT(last, 0.5f) << "faded by the end";
+    wall->selectInputField();
+    EXPECT_FALSE(wall->inputField->isFocused());
+    frames(2, FRAME);
+    EXPECT_FALSE(screen) << "gone once faded out";
+    EXPECT_EQ(game->wordsTyped, std::vector<std::string>{"BANANA"}) << "the answer counted once";
+}
+
+struct CameraAwayCase {
+    const char* name;
+    engine::Vec3 position;
+    engine::Vec3 angles;
+};
+
+class WallScreenOutOfSightTest : public WallTest, public ::testing::WithParamInterface<CameraAwayCase> {};
+
+// The fade lasts as long as the camera's pull-back may frame the screen; a camera that has already
+// left it behind sees no fade, and the screen goes in that frame.
+TEST_P(WallScreenOutOfSightTest, TheOpenedWallsScreenGoesInTheFrameTheCameraNoLongerSeesIt) {
+    engine::Camera& camera = wallViewCamera();
+    reachWall(*player);
+    typeAnswer("banana");
+    engine::Ref<engine::Canvas> screen = wall->canvas;
+    frame(FRAME);
+    ASSERT_TRUE(screen) << "framed, the screen stays";
+
+    camera.transform().setPosition(GetParam().position);
+    camera.transform().setRotation(engine::Rotation::fromEuler(GetParam().angles));
+    frame(FRAME);
+    EXPECT_FALSE(screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(CameraPlaces, WallScreenOutOfSightTest,
+                         ::testing::Values(CameraAwayCase{"TurnedRound", {0, 0.75f, -1.73f}, {0, 180, 0}},
+                                           CameraAwayCase{"RisenAboveIt", {0, 3.5f, -1.73f}, {0, 0, 0}},
+                                           CameraAwayCase{"PastIt", {0, 1.1f, 0.5f}, {0, 0, 0}}),
+                         [](const ::testing::TestParamInfo<CameraAwayCase>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
+
 TEST_F(WallTest, ATapOnTheWallsScreenGivesTheFieldItsFocusBack) {
-    // The camera's wall view: the player stopped at the trigger, the camera close in front of its eyes.
-    engine::GameObject& cameraObject = engine::GameObject::create("Main Camera");
-    cameraObject.setTag(engine::Camera::MAIN_CAMERA_TAG);
-    engine::Camera& camera = cameraObject.addComponent<engine::Camera>();
-    camera.fieldOfView = 88;
-    cameraObject.transform().setPosition({0, 0.75f, -1.73f});
+    engine::Camera& camera = wallViewCamera();
     reachWall(*player);
     ASSERT_TRUE(wall->inputField->isFocused());
 

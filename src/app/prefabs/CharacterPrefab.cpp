@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "src/presentation/NameLabelFade.h"
 #include "src/race/Character.h"
 
 namespace lanes {
@@ -38,6 +39,8 @@ engine::TextMesh& addNameText(engine::Transform& root) {
     text.alignment = engine::TextMesh::Alignment::Center;
     text.outlineColor = NAME_OUTLINE;
     text.outlineWidth = NAME_OUTLINE_WIDTH;
+    // A camera gliding over the racer's head would otherwise pass through the name.
+    object.addComponent<NameLabelFade>();
     return text;
 }
 

@@ -136,12 +136,23 @@ SkipGateButton& buildSkipOffer(engine::Transform& parent, const GameUiPrefab::Lo
     return skip;
 }
 
+// A text that changes with the race (a word, a praise, a name) shrinks down to `smallest` to stay
+// inside its box, one line running no wider than the box.
+void shrinkToFit(engine::Text& text, int smallest) {
+    text.resizeTextForBestFit = true;
+    text.resizeTextMaxSize = text.fontSize;
+    text.resizeTextMinSize = std::min(smallest, text.fontSize);
+}
+
 DiamondBar& buildDiamondBar(engine::Transform& parent, const GameUiPrefab::Looks& looks) {
     engine::RectTransform& holder = UiRootPrefab::pinned("DiamondBar", parent, {0.87f, 0.978f}, {230, 80});
     engine::Image& pivot = decoration("Pivot", holder, {0.5f, 0.5f}, {230, 80}, TRACK, "panel_rounded");
     decoration("DiamondIcon", pivot.transform(), {0.2f, 0.5f}, {60, 60}, DIAMOND_BLUE, "diamond");
     engine::Text& label = UiRootPrefab::text("DiamondLabel", pivot.transform(), {0.62f, 0.5f}, {150, 70}, "0",
                                              52, WHITE, engine::TextAnchor::MiddleLeft);
+    // A large count shrinks on its one line rather than breaking out of the bar.
+    label.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    shrinkToFit(label, 20);
     auto& bar = holder.gameObject().addComponent<DiamondBar>();
     bar.pivot = &pivot.transform();
     bar.diamondLabel = &label;
@@ -160,14 +171,6 @@ DiamondAnimator& buildDiamondAnimator(engine::Transform& parent, const GameUiPre
     animator.moveUpCurve = looks.diamondMoveUpCurve;
     animator.scaleCurve = looks.diamondScaleCurve;
     return animator;
-}
-
-// A text that changes with the race (a word, a praise, a name) shrinks down to `smallest` to stay
-// inside its box, one line running no wider than the box.
-void shrinkToFit(engine::Text& text, int smallest) {
-    text.resizeTextForBestFit = true;
-    text.resizeTextMaxSize = text.fontSize;
-    text.resizeTextMinSize = std::min(smallest, text.fontSize);
 }
 
 void buildExitBox(UiController& ui, engine::Transform& parent) {
@@ -312,6 +315,9 @@ WatchVideoButton& GameUiPrefab::videoButton(const std::string& name, engine::Tra
     engine::Button& button = UiRootPrefab::button(name, parent, anchor, size, label, color, 56);
     const float mark = size.y * 0.3f;
     decoration("VideoMark", button.transform(), {0.5f, 0.2f}, {mark, mark}, WHITE, "video");
+    // The label stands above the play mark, which takes the lowest third of the button.
+    auto& caption = static_cast<engine::RectTransform&>(*button.transform().find("Label"));
+    caption.setAnchors({0, 0.35f}, {1, 1});
     engine::Image& shine =
         decoration("Highlight", button.transform(), {0.5f, 0.5f}, {size.x * 0.12f, size.y * 0.9f}, SHINE);
     shine.rectTransform().setAnchoredPosition({-size.x * 0.35f, 0});

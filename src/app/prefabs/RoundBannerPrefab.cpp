@@ -35,7 +35,8 @@ void buildBanner(RoundController& rounds, engine::Color bandColor) {
     engine::Image& band = UiRootPrefab::image("Band", banner, {0.5f, 0.5f}, BAND_SIZE, bandColor);
     band.raycastTarget = false;
     band.transform().setLocalScale(engine::Vec3(1, 0, 1));
-    engine::Text& ready = UiRootPrefab::text("ReadyText", band.transform(), {0.5f, 0.6f}, {1000, 320},
+    // Tall enough for the descender of "ready?" below the two lines.
+    engine::Text& ready = UiRootPrefab::text("ReadyText", band.transform(), {0.5f, 0.62f}, {1000, 360},
                                              "Are you\nready?", 150, UiRootPrefab::PAPER);
     // White on the yellow band (and the blue it turns to) reads with its rim.
     UiRootPrefab::outlined(ready);

@@ -53,6 +53,8 @@ const engine::Vec3 TRIGGER_POSITION{0, 1.05f, -1.4f};
 const engine::Vec3 TRIGGER_SIZE{1.6f, 1.9f, 0.4f};
 // The screen hangs just in front of the closed gate at the height of the racer's eyes.
 const engine::Vec3 SCREEN_POSITION{0, 1.1f, -0.25f};
+// Canvas units between the answer field's ends and its text.
+constexpr float ANSWER_INSET = 28;
 
 engine::MeshRenderer& box(engine::Transform& parent, const std::string& name, engine::Vec3 position,
                           engine::Vec3 scale, const std::shared_ptr<engine::Material>& material) {
@@ -95,6 +97,14 @@ engine::RectTransform& uiNode(const std::string& name, engine::Transform& parent
 engine::RectTransform& stretchedNode(const std::string& name, engine::Transform& parent) {
     engine::RectTransform& rect = engine::RectTransform::create(name, &parent);
     rect.stretchToParent();
+    return rect;
+}
+
+// The answer's box inside the field: clear of the field's rounded ends.
+engine::RectTransform& answerBox(const std::string& name, engine::Transform& parent) {
+    engine::RectTransform& rect = stretchedNode(name, parent);
+    rect.setOffsetMin({ANSWER_INSET, 0});
+    rect.setOffsetMax({-ANSWER_INSET, 0});
     return rect;
 }
 
@@ -153,7 +163,7 @@ void buildScreen(PlatformWall& wall) {
     wall.inputBackgroundImage = &fieldBackground;
 
     engine::RectTransform& fieldRect = stretchedNode("InputField", container);
-    engine::Text& fieldText = answerText(stretchedNode("Text", fieldRect));
+    engine::Text& fieldText = answerText(answerBox("Text", fieldRect));
     auto& field = fieldRect.gameObject().addComponent<engine::InputField>();
     field.textComponent = &fieldText;
     field.characterLimit = WallPrefab::ANSWER_CHARACTER_LIMIT;
@@ -163,7 +173,7 @@ void buildScreen(PlatformWall& wall) {
     field.restoreOriginalTextOnEscape = false;
     wall.inputField = &field;
 
-    wall.displayedInputText = &answerText(stretchedNode("DisplayedInputText", container));
+    wall.displayedInputText = &answerText(answerBox("DisplayedInputText", container));
 
     // Why the last answer was turned down, in the strip between the field and the panel's edge.
     auto& reason =

@@ -257,3 +257,34 @@ TEST_F(SceneRenderingTest, AnObjectOnATileDarkensTheTileRoundItsFootWithinTheSha
     EXPECT_LT(inReach, 0.9f) << "no shadow beside the box's foot";
     EXPECT_GT(outOfReach, 0.97f) << "a shadow beyond the shadow distance";
 }
+
+TEST_F(SceneRenderingTest, FarShapesUnderTheSameParentCastNoBlobsAndKeepTheNearOnesApart) {
+    Camera& camera = makeCamera({0, 4, -4});
+    camera.transform().setRotation(Rotation::fromEuler({25, 0, 0}));
+    RenderSettings::setShadowDistance(7);
+    MeshRenderer& tile = makeMesh(PrimitiveMesh::Cube, {0, -0.5f, 0},
+                                  Material::create("Tile", ShaderKind::Unlit, Color::white()));
+    tile.transform().setLocalScale({4, 1, 4});
+    MeshRenderer& farFloor = makeMesh(PrimitiveMesh::Cube, {0, -0.5f, 40},
+                                      Material::create("Far floor", ShaderKind::Unlit, Color::white()));
+    farFloor.transform().setLocalScale({40, 1, 40});
+    // One crowd: two boxes side by side near the camera, which together would fit one blob, and
+    // many on the far floor, beyond the shadow distance.
+    Transform& crowd = GameObject::create("Crowd").transform();
+    const std::shared_ptr<Material> red = Material::create("Box", ShaderKind::Unlit, RED);
+    for (float x : {-1.2f, 1.2f}) {
+        makeMesh(PrimitiveMesh::Cube, {x, 0.5f, 0}, red).transform().setParent(&crowd);
+    }
+    for (int i = 0; i < 100; ++i) {
+        const Vec3 at{static_cast<float>(i % 10) * 3 - 13.5f, 0.5f, 25 + static_cast<float>(i / 10) * 3};
+        makeMesh(PrimitiveMesh::Cube, at, red).transform().setParent(&crowd);
+    }
+
+    const Picture picture = capture();
+    EXPECT_LT(picture.at(Vec2(camera.worldToScreenPoint({1.2f, 0, -0.55f}))).g, 0.9f)
+        << "a near box lost its blob";
+    EXPECT_GT(picture.at(Vec2(camera.worldToScreenPoint({0, 0, 0}))).g, 0.97f)
+        << "the two near boxes were taken for one object";
+    EXPECT_GT(picture.at(Vec2(camera.worldToScreenPoint({1.5f, 0, 24.4f}))).g, 0.97f)
+        << "a far box has a blob";
+}
