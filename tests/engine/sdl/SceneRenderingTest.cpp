@@ -8,6 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/sdl/WindowFixture.h"
 
+#include <cstdlib>
+#include <set>
+
 using namespace engine;
 using namespace engine::testing;
 
@@ -287,4 +290,43 @@ TEST_F(SceneRenderingTest, FarShapesUnderTheSameParentCastNoBlobsAndKeepTheNearO
         << "the two near boxes were taken for one object";
     EXPECT_GT(picture.at(Vec2(camera.worldToScreenPoint({1.5f, 0, 24.4f}))).g, 0.97f)
         << "a far box has a blob";
+}
+
+TEST_F(SceneRenderingTest, OneSunLightsShapesAsTheProgramsLoopOverTheLightsDoes) {
+    makeCamera({0, 0, -6});
+    const auto orange = Material::create("Orange", ShaderKind::Standard, {1, 0.6f, 0.2f, 1});
+    makeMesh(PrimitiveMesh::Sphere, {-1.2f, 0.8f, 0}, orange).transform().setLocalScale({1.4f, 1.4f, 1.4f});
+    MeshRenderer& capsule = makeMesh(PrimitiveMesh::Capsule, {1.2f, 0.5f, 0}, orange);
+    capsule.transform().setRotation(Rotation::fromEuler({0, 0, 40}));
+    // Mirrored and squashed: its normals must still face out.
+    MeshRenderer& box = makeMesh(PrimitiveMesh::Cube, {0, -1.3f, 0}, orange);
+    box.transform().setLocalScale({-1.5f, 0.6f, 1});
+    box.transform().setRotation(Rotation::fromEuler({25, 35, 0}));
+    GameObject& sun = GameObject::create("Sun");
+    sun.transform().setRotation(Rotation::fromEuler({40, -30, 0}));
+    sun.addComponent<Light>().color = {1, 0.95f, 0.9f, 1};
+
+    const Picture oneSun = capture();
+    // A lamp that gives no light makes the frame's lights two, drawn through the loop.
+    GameObject& lamp = GameObject::create("Lamp");
+    lamp.transform().setPosition({0, 0, -3});
+    Light& dark = lamp.addComponent<Light>();
+    dark.type = LightType::Point;
+    dark.intensity = 0;
+    const Picture loop = capture();
+
+    ASSERT_EQ(oneSun.rgba.size(), loop.rgba.size());
+    int apart = 0;
+    for (std::size_t i = 0; i < oneSun.rgba.size(); ++i) {
+        apart += std::abs(oneSun.rgba[i] - loop.rgba[i]) > 1 ? 1 : 0;
+    }
+    EXPECT_EQ(apart, 0);
+    // The shapes show many shades of their colour, so the pictures compare the lighting.
+    std::set<std::uint8_t> shades;
+    for (std::size_t i = 0; i < oneSun.rgba.size(); i += 4) {
+        if (oneSun.rgba[i] > 0) {
+            shades.insert(oneSun.rgba[i]);
+        }
+    }
+    EXPECT_GT(shades.size(), 40u);
 }
