@@ -16,6 +16,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -85,6 +86,17 @@ void GlRenderer::render(int width, int height) {
         }
     }
 
+    // An overlay's opaque panel over the whole window hides every camera, the canvases drawn with
+    // them and the overlays under it; one over a camera's part of the window hides that camera.
+    const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height),
+                                   -OVERLAY_DEPTH, OVERLAY_DEPTH);
+    const Vec4 window{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    overlayGraphics.resize(overlays.size());
+    for (std::size_t i = 0; i < overlays.size(); ++i) {
+        overlayGraphics[i] = overlays[i]->graphicsInDrawOrder();
+    }
+    const std::optional<OverlayCover> windowCover = overlayCover(pixels, window, window);
+
     for (const Camera* camera : cameras) {
         if (camera->targetTexture) {
             GlRenderTarget& target = textures->targetFor(*camera->targetTexture);
@@ -101,7 +113,7 @@ void GlRenderer::render(int width, int height) {
     glClearColor(NO_CAMERA_COLOR.r, NO_CAMERA_COLOR.g, NO_CAMERA_COLOR.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const Camera* camera : cameras) {
-        if (!camera->targetTexture) {
+        if (!camera->targetTexture && !windowCover && !hiddenByOverlay(camera->pixelRect(), pixels, window)) {
             scene->drawCamera(*camera, camera->pixelRect(), byCamera[camera], inWorld);
             meshes += scene->meshDrawCalls();
             triangles += scene->trianglesDrawn();
@@ -111,17 +123,40 @@ void GlRenderer::render(int width, int height) {
     glViewport(0, 0, width, height);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    for (const auto& [canvas, view] : unmatched) {
-        ui->drawCanvas(*canvas, viewProjectionOf(view), static_cast<float>(height));
+    if (!windowCover) {
+        for (const auto& [canvas, view] : unmatched) {
+            ui->drawCanvas(*canvas, viewProjectionOf(view), static_cast<float>(height));
+        }
     }
     glDisable(GL_DEPTH_TEST);
-    const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height),
-                                   -OVERLAY_DEPTH, OVERLAY_DEPTH);
-    for (const Canvas* canvas : overlays) {
-        ui->drawCanvas(*canvas, pixels, static_cast<float>(height));
+    for (std::size_t i = windowCover ? windowCover->canvas : 0; i < overlays.size(); ++i) {
+        const std::size_t first = windowCover && i == windowCover->canvas ? windowCover->graphic : 0;
+        ui->drawCanvas(*overlays[i], overlayGraphics[i], first, pixels, static_cast<float>(height));
     }
     glDepthMask(GL_TRUE);
     drawCalls = quads->drawCalls() + meshes;
+}
+
+std::optional<GlRenderer::OverlayCover> GlRenderer::overlayCover(const Mat4& pixels, Vec4 window, Vec4 area) {
+    for (std::size_t i = overlayGraphics.size(); i-- > 0;) {
+        if (const std::optional<std::size_t> graphic =
+                ui->coveringGraphic(overlayGraphics[i], pixels, window, area)) {
+            return OverlayCover{i, *graphic};
+        }
+    }
+    return std::nullopt;
+}
+
+bool GlRenderer::hiddenByOverlay(Vec4 viewport, const Mat4& pixels, Vec4 window) {
+    // Only the part of the view inside the window is ever seen.
+    const float left = std::max(viewport.x, 0.0f);
+    const float bottom = std::max(viewport.y, 0.0f);
+    const float right = std::min(viewport.x + viewport.z, window.z);
+    const float top = std::min(viewport.y + viewport.w, window.w);
+    if (right <= left || top <= bottom) {
+        return false;
+    }
+    return overlayCover(pixels, window, {left, bottom, right - left, top - bottom}).has_value();
 }
 
 void GlRenderer::waitUntilDrawn() {

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "engine/math/Vec.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
 
+class Graphic;
 class QuadBatch;
 class SceneRenderer;
 class TextRenderer;
@@ -14,8 +19,9 @@ class UiRenderer;
 
 // Draws a whole frame of the loaded scenes with OpenGL: first the cameras that draw into render
 // textures, then the cameras of the window by depth with the canvases drawn through them, then
-// the overlay canvases by sorting order. Needs a current OpenGL 3.3 core context for its whole
-// life; a shader that does not build stops the start-up with a message naming it.
+// the overlay canvases by sorting order. What an overlay's opaque panel hides (a camera whose view
+// it covers; everything under it when it covers the window) is not drawn. Needs a current OpenGL 3.3 core
+// context for its whole life; a shader that does not build stops the start-up with a message naming it.
 class GlRenderer {
 public:
     GlRenderer();
@@ -36,11 +42,23 @@ public:
     long lastTriangles() const { return triangles; }
 
 private:
+    // The topmost overlay graphic that hides an area: its canvas among the overlays and its place
+    // among that canvas's graphics.
+    struct OverlayCover {
+        std::size_t canvas;
+        std::size_t graphic;
+    };
+    std::optional<OverlayCover> overlayCover(const Mat4& pixels, Vec4 window, Vec4 area);
+    // True when an overlay hides every pixel of `viewport` that lies in the window.
+    bool hiddenByOverlay(Vec4 viewport, const Mat4& pixels, Vec4 window);
+
     std::unique_ptr<QuadBatch> quads;
     std::unique_ptr<TextureLibrary> textures;
     std::unique_ptr<TextRenderer> text;
     std::unique_ptr<UiRenderer> ui;
     std::unique_ptr<SceneRenderer> scene;
+    // The graphics of each overlay canvas of the frame, lowest canvas first, in drawing order.
+    std::vector<std::vector<Graphic*>> overlayGraphics;
     int drawCalls = 0;
     long triangles = 0;
 };

@@ -20,6 +20,7 @@
 #include "engine/sdl/TextureLibrary.h"
 #include "engine/sdl/UiRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 #include <algorithm>
 #include <array>
@@ -564,18 +565,33 @@ void SceneRenderer::drawCamera(const Camera& camera, Vec4 viewport,
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     const bool shadowsWanted = RenderSettings::shadowDistance() > 0 && !cameraOrthographic;
+    canvasGraphics.resize(cameraCanvases.size());
+    for (std::size_t i = 0; i < cameraCanvases.size(); ++i) {
+        canvasGraphics[i] = cameraCanvases[i]->graphicsInDrawOrder();
+    }
+    const std::optional<CanvasCover> cover = coverOf(cameraCanvases, viewProjection, viewport);
     gatherMeshes(camera, viewProjection, shadowsWanted);
-    drawOpaque(viewProjection);
-    if (skyPending) {
-        drawSky(viewProjection);
-    }
-    if (shadowsWanted) {
-        drawShadows(camera, viewProjection);
-    }
+    const std::size_t seeThroughShapes = seeThrough.size();
     gatherSeeThrough(camera, worldCanvases);
-    drawSeeThrough(camera, viewProjection, viewport.w);
-    for (const Canvas* canvas : cameraCanvases) {
-        uiRenderer.drawCanvas(*canvas, viewProjection, viewport.w);
+    // The panel is drawn with the depth test: it hides the scene only when every shape lies
+    // behind it. Sprites, particles and texts have no bounds here, so with any of them it is drawn.
+    const bool sceneHidden = cover && seeThrough.size() == seeThroughShapes && cover->farthest < nearestShape;
+    if (!sceneHidden) {
+        drawOpaque(viewProjection);
+        if (skyPending) {
+            drawSky(viewProjection);
+        }
+        if (shadowsWanted) {
+            drawShadows(camera, viewProjection);
+        }
+        drawSeeThrough(camera, viewProjection, viewport.w);
+    }
+    glDepthMask(GL_FALSE);
+    const std::size_t firstCanvas = sceneHidden ? cover->canvas : 0;
+    for (std::size_t i = firstCanvas; i < cameraCanvases.size(); ++i) {
+        const std::size_t firstGraphic = sceneHidden && i == cover->canvas ? cover->graphic : 0;
+        uiRenderer.drawCanvas(*cameraCanvases[i], canvasGraphics[i], firstGraphic, viewProjection,
+                              viewport.w);
     }
     quads.flush();
     glDepthMask(GL_TRUE);
@@ -588,6 +604,7 @@ void SceneRenderer::gatherMeshes(const Camera& camera, const Mat4& viewProjectio
         draw.pending.clear();
     }
     lastBatch = nullptr;
+    nearestShape = std::numeric_limits<float>::max();
     shadowCasters.clear();
     shadowReceivers.clear();
     const Vec3 eye = camera.transform().position();
@@ -602,6 +619,7 @@ void SceneRenderer::gatherMeshes(const Camera& camera, const Mat4& viewProjectio
             continue;
         }
         const float eyeDepth = (cameraView * model[3]).z;
+        nearestShape = std::min(nearestShape, -eyeDepth - boundingRadius(renderer->mesh) * scale);
         const int segments = segmentsFor(renderer->mesh, model, scale);
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
         const Material* first = nullptr;
@@ -731,6 +749,23 @@ void SceneRenderer::gatherSeeThrough(const Camera& camera, const std::vector<con
         }
         return a.eyeDepth < b.eyeDepth;
     });
+}
+
+std::optional<SceneRenderer::CanvasCover> SceneRenderer::coverOf(const std::vector<const Canvas*>& canvases,
+                                                                 const Mat4& viewProjection, Vec4 viewport) {
+    for (std::size_t i = canvases.size(); i-- > 0;) {
+        const std::optional<std::size_t> graphic =
+            uiRenderer.coveringGraphic(canvasGraphics[i], viewProjection, viewport, viewport);
+        if (!graphic) {
+            continue;
+        }
+        float farthest = std::numeric_limits<float>::lowest();
+        for (const Vec3& corner : UiRenderer::worldCorners(*canvasGraphics[i][*graphic])) {
+            farthest = std::max(farthest, -(cameraView * Vec4(corner, 1)).z);
+        }
+        return CanvasCover{i, *graphic, farthest};
+    }
+    return std::nullopt;
 }
 
 void SceneRenderer::drawSeeThrough(const Camera& camera, const Mat4& viewProjection, float viewportHeight) {

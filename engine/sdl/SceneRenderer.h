@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -21,6 +22,7 @@ namespace engine {
 class Camera;
 class Canvas;
 class GlTexture;
+class Graphic;
 class Light;
 class Material;
 class ParticleSystem;
@@ -49,7 +51,8 @@ public:
     // Draws the frame as `camera` sees it into `viewport` (x, y, width, height in pixels) of the
     // bound target: the scene with `worldCanvases` (root canvases standing in the scene) among its
     // see-through things, then `cameraCanvases` (root canvases drawn through this camera, lowest
-    // first).
+    // first). When a camera canvas shows an opaque panel over the whole view with nothing of the
+    // scene in front of it, neither the scene nor what lies under the panel is drawn.
     void drawCamera(const Camera& camera, Vec4 viewport, const std::vector<const Canvas*>& cameraCanvases,
                     const std::vector<const Canvas*>& worldCanvases);
 
@@ -108,6 +111,15 @@ private:
     // Draws the solid batches, each nearest first, and forgets the batches no shape used.
     void drawOpaque(const Mat4& viewProjection);
     void gatherSeeThrough(const Camera& camera, const std::vector<const Canvas*>& worldCanvases);
+    // The topmost graphic of the camera canvases that hides the whole view: its canvas, its place
+    // among that canvas's graphics, and how far in front of the eye its farthest corner lies.
+    struct CanvasCover {
+        std::size_t canvas;
+        std::size_t graphic;
+        float farthest;
+    };
+    std::optional<CanvasCover> coverOf(const std::vector<const Canvas*>& canvases, const Mat4& viewProjection,
+                                       Vec4 viewport);
     void drawSeeThrough(const Camera& camera, const Mat4& viewProjection, float viewportHeight);
     // Soft blobs under the objects within the shadow distance, on the surfaces they stand on.
     void drawShadows(const Camera& camera, const Mat4& viewProjection);
@@ -169,6 +181,10 @@ private:
     BatchDraw* lastBatch = nullptr;
     PointerTable<MaterialLook> materialLooks;
     std::vector<Transparent> seeThrough;
+    // How far in front of the eye the nearest point of any shape in view lies.
+    float nearestShape = 0;
+    // The graphics of each camera canvas in drawing order.
+    std::vector<std::vector<Graphic*>> canvasGraphics;
     std::vector<std::pair<const Canvas*, const TextMesh*>> canvasTexts;
 
     std::vector<const MeshRenderer*> meshRenderers;

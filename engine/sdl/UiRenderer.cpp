@@ -73,6 +73,33 @@ const Font& fontNamed(const std::string& name) {
     return *found->second;
 }
 
+// True when the convex quad `quad` (corners in turn round its edge, either way round) holds every
+// point of `points`, edges included.
+bool quadHolds(const std::array<Vec2, 4>& quad, const std::array<Vec2, 4>& points) {
+    float turn = 0;
+    for (std::size_t i = 0; i < quad.size(); ++i) {
+        const Vec2 a = quad[i];
+        const Vec2 b = quad[(i + 1) % quad.size()];
+        const float cross = (b.x - a.x) * (quad[(i + 2) % quad.size()].y - a.y) -
+                            (b.y - a.y) * (quad[(i + 2) % quad.size()].x - a.x);
+        turn += cross;
+    }
+    if (std::fabs(turn) <= 1e-6f) {
+        return false;
+    }
+    const float side = turn > 0 ? 1.0f : -1.0f;
+    for (const Vec2& point : points) {
+        for (std::size_t i = 0; i < quad.size(); ++i) {
+            const Vec2 a = quad[i];
+            const Vec2 b = quad[(i + 1) % quad.size()];
+            if (side * ((b.x - a.x) * (point.y - a.y) - (b.y - a.y) * (point.x - a.x)) < 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 TextAnchor verticalWith(TextMesh::Anchor anchor, TextMesh::Alignment alignment) {
     const int row = static_cast<int>(anchor) / 3;
     const int column = static_cast<int>(alignment);
@@ -96,8 +123,14 @@ float UiRenderer::pixelsPerUnit(const Mat4& toWorld, const Mat4& viewProjection,
 }
 
 void UiRenderer::drawCanvas(const Canvas& root, const Mat4& viewProjection, float viewportHeight) {
+    drawCanvas(root, root.graphicsInDrawOrder(), 0, viewProjection, viewportHeight);
+}
+
+void UiRenderer::drawCanvas(const Canvas& root, const std::vector<Graphic*>& graphics, std::size_t first,
+                            const Mat4& viewProjection, float viewportHeight) {
     quads.begin(viewProjection);
-    for (const Graphic* graphic : root.graphicsInDrawOrder()) {
+    for (std::size_t i = first; i < graphics.size(); ++i) {
+        const Graphic* graphic = graphics[i];
         if (graphic->isDestroyPending()) {
             continue;
         }
@@ -118,6 +151,64 @@ void UiRenderer::drawCanvas(const Canvas& root, const Mat4& viewProjection, floa
         }
     }
     quads.flush();
+}
+
+std::array<Vec3, 4> UiRenderer::worldCorners(const Graphic& graphic) {
+    const Mat4 toWorld = graphic.rectTransform().localToWorldMatrix();
+    const std::array<Vec2, 4> corners = cornersOf(graphic.rectTransform().rect());
+    std::array<Vec3, 4> world;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        world[i] = Vec3(toWorld * Vec4(corners[i], 0, 1));
+    }
+    return world;
+}
+
+bool UiRenderer::isOpaqueRectangle(const Image& image) {
+    // Whatever drawImage would draw other than one flat opaque rectangle: a cut-out outline, a
+    // partial fill, slices or a picture (which may have see-through pixels), a faded colour.
+    const Rect rect = image.rectTransform().rect();
+    return !image.isDestroyPending() && image.type == ImageType::Simple && rect.width != 0 &&
+           rect.height != 0 && SpriteLibrary::lookOf(image.sprite).shape == SpriteShape::Rectangle &&
+           image.drawnColor().a >= 1 && library.find(image.sprite) == nullptr;
+}
+
+std::optional<std::size_t> UiRenderer::coveringGraphic(const std::vector<Graphic*>& graphics,
+                                                       const Mat4& viewProjection, Vec4 viewport, Vec4 area) {
+    // A pixel is drawn when its centre, half a pixel inside the area's edge, is covered: the
+    // corners a little inside leave room for rounding, so a panel that ends exactly at the edge
+    // of the window still counts.
+    constexpr float INSET = 0.25f;
+    const float left = area.x + INSET;
+    const float bottom = area.y + INSET;
+    const float right = area.x + area.z - INSET;
+    const float top = area.y + area.w - INSET;
+    const std::array<Vec2, 4> wanted{Vec2(left, bottom), Vec2(left, top), Vec2(right, top),
+                                     Vec2(right, bottom)};
+    for (std::size_t i = graphics.size(); i-- > 0;) {
+        const auto* image = dynamic_cast<const Image*>(graphics[i]);
+        if (image == nullptr || !isOpaqueRectangle(*image)) {
+            continue;
+        }
+        // The rectangle's corners on the screen; all in front of the eye, so its outline stays a
+        // convex quad there.
+        std::array<Vec2, 4> onScreen;
+        bool inFront = true;
+        const std::array<Vec3, 4> corners = worldCorners(*image);
+        for (std::size_t c = 0; c < corners.size(); ++c) {
+            const Vec4 clip = viewProjection * Vec4(corners[c], 1);
+            if (clip.w <= 1e-6f) {
+                inFront = false;
+                break;
+            }
+            const Vec2 device = Vec2(clip) / clip.w;
+            onScreen[c] =
+                Vec2(viewport.x, viewport.y) + (device + Vec2(1)) / 2.0f * Vec2(viewport.z, viewport.w);
+        }
+        if (inFront && quadHolds(onScreen, wanted)) {
+            return i;
+        }
+    }
+    return std::nullopt;
 }
 
 void UiRenderer::drawImage(const Image& image) {

@@ -3,6 +3,8 @@
 #include "engine/math/Vec.h"
 #include "engine/sdl/TextRenderer.h"
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -11,6 +13,7 @@ namespace engine {
 
 class Canvas;
 class GlTexture;
+class Graphic;
 class Image;
 class QuadBatch;
 class RawImage;
@@ -29,6 +32,19 @@ public:
 
     // Adds every active graphic of `root` to the batch; `viewportHeight` (pixels) sizes glyphs.
     void drawCanvas(const Canvas& root, const Mat4& viewProjection, float viewportHeight);
+    // As drawCanvas with the canvas's graphics in drawing order already at hand, from the one at
+    // `first` on (those under it are hidden), then the 3D texts standing on the canvas.
+    void drawCanvas(const Canvas& root, const std::vector<Graphic*>& graphics, std::size_t first,
+                    const Mat4& viewProjection, float viewportHeight);
+
+    // The index in `graphics` (a root canvas's, in drawing order) of the topmost one that surely
+    // hides every pixel of `area` (x, y, width, height in pixels) when `viewProjection` places it
+    // in `viewport` (pixels): a plain image, a rectangle without a picture, wholly opaque once its
+    // canvas groups are counted, spanning the area. Nothing when none surely does.
+    std::optional<std::size_t> coveringGraphic(const std::vector<Graphic*>& graphics,
+                                               const Mat4& viewProjection, Vec4 viewport, Vec4 area);
+    // The four corners of a graphic's rectangle in the world.
+    static std::array<Vec3, 4> worldCorners(const Graphic& graphic);
     // Adds a 3D text to the batch, turned so that its lines run along `right` and its letters
     // stand along `up` (the camera's axes for a text in the scene, so it reads from any side; the
     // canvas's for a text on a canvas).
@@ -46,6 +62,8 @@ public:
 
 private:
     void drawImage(const Image& image);
+    // True when `image` is drawn as one plain rectangle of its colour, hiding what lies under it.
+    bool isOpaqueRectangle(const Image& image);
     void drawRawImage(const RawImage& image);
     // A sliced image: its nine pieces from the sprite's picture, corners at their size.
     void drawSliced(const Image& image, const GlTexture& picture, const Color& color);

@@ -1,4 +1,5 @@
 #include "engine/render/TextMesh.h"
+#include "engine/sdl/GlRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -319,4 +320,101 @@ TEST_F(InterfaceRenderingTest, AClippedTextShowsOnlyInsideItsRectangleAndItsCare
     picture = capture();
     EXPECT_GT(countWhere(picture, {266, 460}, {275, 500}, whitish), 20) << "the caret stands in the middle";
     EXPECT_EQ(countWhere(picture, {0, 0}, {260, 960}, whitish), 0);
+}
+
+namespace {
+
+// What one frame drew: the scene's triangles and the colour in the middle of the window.
+struct Frame {
+    long triangles = 0;
+    Color middle;
+};
+
+Frame drawFrame() {
+    GlRenderer renderer;
+    const int width = Screen::width();
+    const int height = Screen::height();
+    renderer.render(width, height);
+    const std::vector<std::uint8_t> rgba = GlRenderer::readPixels(width, height);
+    const std::size_t at = (static_cast<std::size_t>(height / 2) * static_cast<std::size_t>(width) +
+                            static_cast<std::size_t>(width / 2)) *
+                           4;
+    return {renderer.lastTriangles(), {rgba[at] / 255.0f, rgba[at + 1] / 255.0f, rgba[at + 2] / 255.0f, 1}};
+}
+
+// A panel on an overlay over a scene with a cube in the middle of the view.
+struct PanelCase {
+    const char* name;
+    const char* what;
+    // Where the panel's middle sits, in canvas units from the window's (two units a pixel).
+    Vec2 center;
+    float groupAlpha;
+    const char* sprite;
+    bool sceneDrawn;
+};
+
+class CoveringPanelTest : public InterfaceRenderingTest, public ::testing::WithParamInterface<PanelCase> {};
+
+} // namespace
+
+TEST_P(CoveringPanelTest, TheSceneIsDrawnUnlessAnOpaquePanelHidesAllOfIt) {
+    const PanelCase& c = GetParam();
+    makeCamera();
+    makeMesh(PrimitiveMesh::Cube, {0, 0, 0}, Material::create("Red", ShaderKind::Unlit, RED));
+    Canvas& canvas = makeCanvas();
+    // Under the panel, on the same canvas: hidden with the scene.
+    makeImage(canvas.transform(), {0, 0}, {200, 200}, RED);
+    Image& panel = makeImage(canvas.transform(), c.center, {1080, 1920}, GREEN, c.sprite);
+    panel.gameObject().addComponent<CanvasGroup>().alpha = c.groupAlpha;
+    tick();
+
+    const Frame frame = drawFrame();
+    if (c.sceneDrawn) {
+        EXPECT_GT(frame.triangles, 0) << c.what;
+    } else {
+        EXPECT_EQ(frame.triangles, 0) << c.what;
+        EXPECT_TRUE(near(frame.middle, GREEN)) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, CoveringPanelTest,
+    ::testing::Values(
+        PanelCase{"Covering", "an opaque panel over the whole window", {0, 0}, 1, "", false},
+        PanelCase{"OneColumnShort", "a column of pixels left uncovered", {2, 0}, 1, "", true},
+        PanelCase{"Faded", "the panel faded by its canvas group", {0, 0}, 0.99f, "", true},
+        PanelCase{
+            "Rounded", "rounded corners that let the corners through", {0, 0}, 1, "button_rounded", true}),
+    [](const ::testing::TestParamInfo<PanelCase>& param) { return std::string(param.param.name); });
+
+TEST_F(InterfaceRenderingTest, ACameraCanvasPanelHidesTheSceneOnlyWhenNothingStandsInFrontOfIt) {
+    Camera& camera = makeCamera();
+    MeshRenderer& cube =
+        makeMesh(PrimitiveMesh::Cube, {0, 0, 10}, Material::create("Red", ShaderKind::Unlit, RED));
+    Canvas& canvas = makeCanvas();
+    canvas.renderMode = RenderMode::ScreenSpaceCamera;
+    canvas.planeDistance = 10;
+    canvas.worldCamera = [&camera] {
+        CameraView view;
+        view.position = camera.transform().position();
+        view.rotation = camera.transform().rotation();
+        view.fieldOfView = camera.fieldOfView;
+        const Vec4 pixels = camera.pixelRect();
+        view.pixelRect = {pixels.x, pixels.y, pixels.z, pixels.w};
+        return std::optional<CameraView>(view);
+    };
+    Image& panel = makeRect(canvas.transform(), {0, 0}, {0, 0}).gameObject().addComponent<Image>();
+    static_cast<RectTransform&>(panel.transform()).stretchToParent();
+    panel.color = GREEN;
+    tick();
+
+    const Frame behind = drawFrame();
+    EXPECT_EQ(behind.triangles, 0) << "the cube fifteen units away is behind the panel";
+    EXPECT_TRUE(near(behind.middle, GREEN));
+
+    cube.transform().setPosition({0, 0, 0});
+    tick();
+    const Frame inFront = drawFrame();
+    EXPECT_GT(inFront.triangles, 0);
+    EXPECT_TRUE(near(inFront.middle, RED)) << "the cube five units away stands in front of the panel";
 }
