@@ -186,7 +186,7 @@ std::optional<std::size_t> UiRenderer::coveringGraphic(const std::vector<Graphic
                                      Vec2(right, bottom)};
     for (std::size_t i = graphics.size(); i-- > 0;) {
         const auto* image = dynamic_cast<const Image*>(graphics[i]);
-        if (image == nullptr || !isOpaqueRectangle(*image)) {
+        if (image == nullptr || image->type != ImageType::Simple) {
             continue;
         }
         // The rectangle's corners on the screen; all in front of the eye, so its outline stays a
@@ -204,7 +204,8 @@ std::optional<std::size_t> UiRenderer::coveringGraphic(const std::vector<Graphic
             onScreen[c] =
                 Vec2(viewport.x, viewport.y) + (device + Vec2(1)) / 2.0f * Vec2(viewport.z, viewport.w);
         }
-        if (inFront && quadHolds(onScreen, wanted)) {
+        // The outline first: most graphics are small, and the look takes longer to tell.
+        if (inFront && quadHolds(onScreen, wanted) && isOpaqueRectangle(*image)) {
             return i;
         }
     }
