@@ -775,7 +775,8 @@ void SceneRenderer::drawSeeThrough(const Camera& camera, const Mat4& viewProject
         switch (item.kind) {
         case Transparent::Kind::Mesh:
             quads.flush();
-            drawMeshes(batchOf(item.mesh), {instanceOf(item.mesh)}, viewProjection,
+            oneInstance.assign(1, instanceOf(item.mesh));
+            drawMeshes(batchOf(item.mesh), oneInstance, viewProjection,
                        item.mesh.material->shader == ShaderKind::Additive ? Blending::Additive
                                                                           : Blending::Alpha);
             break;

@@ -181,6 +181,8 @@ private:
     BatchDraw* lastBatch = nullptr;
     PointerTable<MaterialLook> materialLooks;
     std::vector<Transparent> seeThrough;
+    // The one copy of a see-through shape being drawn.
+    std::vector<MeshInstance> oneInstance;
     // How far in front of the eye the nearest point of any shape in view lies.
     float nearestShape = 0;
     // The graphics of each camera canvas in drawing order.
