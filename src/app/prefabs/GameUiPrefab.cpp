@@ -43,6 +43,17 @@ constexpr engine::Color SHINE{1, 1, 1, 0.35f};
 constexpr engine::Color KEY{0.27f, 0.3f, 0.38f, 1};
 
 constexpr std::array<std::string_view, 3> KEY_ROWS = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+// The on-screen keyboard takes the lowest 30% of the screen.
+constexpr float KEYBOARD_TOP = 0.3f;
+
+// The Skip offer stands under the right end of the wall's screen, in the strip the wall view leaves
+// between the screen and the keyboard's place. The wall view frames the screen at one share of the
+// window's height at every shape (its lower edge at 46% of it), and at least 960 reference units
+// wide round the middle; the offer and its count badge take 243 units of height, centred in the
+// strip's 315.
+constexpr float SKIP_SIZE = 220;
+constexpr engine::Vec2 SKIP_OFFSET{330, 146};
+constexpr float SKIP_BADGE_SIZE = 90;
 
 engine::CanvasGroup& panel(const std::string& name, engine::Transform& parent,
                            engine::Vec2 anchorMin = {0, 0}, engine::Vec2 anchorMax = {1, 1}) {
@@ -113,19 +124,22 @@ void buildLetterList(UiController& ui, engine::Transform& parent) {
 }
 
 SkipGateButton& buildSkipOffer(engine::Transform& parent, const GameUiPrefab::Looks& looks) {
-    engine::RectTransform& offer = UiRootPrefab::pinned("SkipGateButton", parent, {0.86f, 0.42f}, {240, 240});
-    engine::Button& booster =
-        UiRootPrefab::button("BoosterButton", offer, {0.5f, 0.5f}, {240, 240}, "Skip", SKIP_ORANGE, 60);
+    engine::RectTransform& offer =
+        UiRootPrefab::pinned("SkipGateButton", parent, {0.5f, KEYBOARD_TOP}, {SKIP_SIZE, SKIP_SIZE});
+    offer.setAnchoredPosition(SKIP_OFFSET);
+    engine::Button& booster = UiRootPrefab::button("BoosterButton", offer, {0.5f, 0.5f},
+                                                   {SKIP_SIZE, SKIP_SIZE}, "Skip", SKIP_ORANGE, 60);
     // White on the orange needs its rim.
     UiRootPrefab::outlined(*booster.transform().find("Label")->gameObject().getComponent<engine::Text>());
-    WatchVideoButton& video = GameUiPrefab::videoButton("VideoButton", offer, {0.5f, 0.5f}, {240, 240},
-                                                        "Skip", VIDEO_PURPLE, looks);
+    WatchVideoButton& video = GameUiPrefab::videoButton("VideoButton", offer, {0.5f, 0.5f},
+                                                        {SKIP_SIZE, SKIP_SIZE}, "Skip", VIDEO_PURPLE, looks);
     // After the buttons, so the count is drawn on top of them.
-    engine::Image& badge = decoration("AmountBadge", offer, {0.9f, 0.9f}, {90, 90}, DANGER, "circle");
+    const engine::Vec2 badgeSize{SKIP_BADGE_SIZE, SKIP_BADGE_SIZE};
+    engine::Image& badge = decoration("AmountBadge", offer, {0.9f, 0.9f}, badgeSize, DANGER, "circle");
     engine::Text& amount =
-        UiRootPrefab::text("AmountText", badge.transform(), {0.5f, 0.5f}, {90, 90}, "+", 52, WHITE);
+        UiRootPrefab::text("AmountText", badge.transform(), {0.5f, 0.5f}, badgeSize, "+", 52, WHITE);
     engine::Image& counterOverlay =
-        decoration("CounterOverlay", badge.transform(), {0.5f, 0.5f}, {90, 90}, DIM, "circle");
+        decoration("CounterOverlay", badge.transform(), {0.5f, 0.5f}, badgeSize, DIM, "circle");
 
     auto& skip = offer.gameObject().addComponent<SkipGateButton>();
     skip.videoButton = &video;
@@ -227,7 +241,7 @@ void buildResultContainers(UiController& ui, engine::Transform& parent) {
 }
 
 KeyboardCanvas& buildKeyboard(engine::Transform& parent) {
-    engine::CanvasGroup& group = panel("KeyboardCanvas", parent, {0, 0}, {1, 0.3f});
+    engine::CanvasGroup& group = panel("KeyboardCanvas", parent, {0, 0}, {1, KEYBOARD_TOP});
     auto& background = group.gameObject().addComponent<engine::Image>();
     background.color = UiRootPrefab::INK;
     auto& keyboard = group.gameObject().addComponent<OnScreenKeyboard>();
