@@ -577,10 +577,34 @@ TEST_P(ResultCardFitTest, ThePlaceTheNameAndTheAmountStayInsideTheirBoxes) {
     engine::Screen::setSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
 }
 
+// The cards of the results keep the portrait layout's width in a window of any shape, centred, so
+// that the place, the name and the amount read as one row in a wide window too.
+TEST_P(ResultCardFitTest, TheCardsKeepOneWidthCentredInTheWindow) {
+    const WindowShape shape = GetParam();
+    engine::Screen::setSize(shape.width, shape.height);
+    frames(2, FRAME);
+    PlayerPositionCard& made = ResultsPrefab::resultCardTemplate(GameUiPrefab::defaultLooks())
+                                   .instantiate(&ui().playerPositionCanvasGroup->transform());
+    made.initializeCard(1, "Ann", 12, true);
+    frames(3, FRAME);
+    const engine::Canvas& canvas = made.gameObject().getComponentInParent<engine::Canvas>()->rootCanvas();
+    const auto corners = dynamic_cast<const engine::RectTransform&>(made.transform()).getWorldCorners();
+    const engine::Vec2 low = canvas.worldToScreenPoint(corners[0]);
+    const engine::Vec2 high = canvas.worldToScreenPoint(corners[2]);
+    const float unitsPerPixel = dynamic_cast<const engine::RectTransform&>(canvas.transform()).rect().height /
+                                static_cast<float>(shape.height);
+    EXPECT_LE((high.x - low.x) * unitsPerPixel, GameUiPrefab::RESULT_CARDS_WIDTH + 1);
+    EXPECT_NEAR((low.x + high.x) / 2, static_cast<float>(shape.width) / 2, 1);
+    EXPECT_GE(low.x, 0);
+    EXPECT_LE(high.x, static_cast<float>(shape.width));
+    engine::Screen::setSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowShapes, ResultCardFitTest,
                          ::testing::Values(WindowShape{360, 640}, WindowShape{540, 960},
-                                           WindowShape{768, 1024}, WindowShape{1280, 720},
-                                           WindowShape{1920, 1080}, WindowShape{2560, 1440}),
+                                           WindowShape{768, 1024}, WindowShape{1080, 1920},
+                                           WindowShape{1280, 720}, WindowShape{1920, 1080},
+                                           WindowShape{2560, 1440}),
                          [](const ::testing::TestParamInfo<WindowShape>& param) {
                              return std::to_string(param.param.width) + "x" +
                                     std::to_string(param.param.height);

@@ -213,7 +213,11 @@ void buildExitBox(UiController& ui, engine::Transform& parent) {
 // that fill them belong to the results screens.
 void buildResultContainers(UiController& ui, engine::Transform& parent) {
     engine::RectTransform& results = UiRootPrefab::stretched("Results", parent);
-    ui.playerPositionCanvasGroup = &panel("PlayerPositionCards", results, {0.08f, 0.3f}, {0.92f, 0.74f});
+    // The canvas is never narrower than the reference width, so the cards keep one width everywhere.
+    engine::CanvasGroup& cards = panel("PlayerPositionCards", results, {0.5f, 0.3f}, {0.5f, 0.74f});
+    static_cast<engine::RectTransform&>(cards.transform())
+        .setSizeDelta({GameUiPrefab::RESULT_CARDS_WIDTH, 0});
+    ui.playerPositionCanvasGroup = &cards;
 
     engine::RectTransform& roundComplete = UiRootPrefab::stretched("RoundComplete", results);
     // The results' headings stand over the race's last picture: their dark rims keep them readable.

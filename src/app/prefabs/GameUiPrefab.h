@@ -30,6 +30,9 @@ class WatchVideoButton;
 class GameUiPrefab {
 public:
     static constexpr int GAME_UI_SORTING_ORDER = 20;
+    // The result cards' width in reference units, centred: the portrait layout's, in a window of any
+    // shape, so that a card's place, name and amount read as one row.
+    static constexpr float RESULT_CARDS_WIDTH = 900;
 
     // The curves of the display's motions (ui.json).
     struct Looks {
