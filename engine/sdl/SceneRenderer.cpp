@@ -420,7 +420,7 @@ void SceneRenderer::setUpLights() {
 }
 
 SceneRenderer::MeshBatch SceneRenderer::batchOf(const MeshItem& item) {
-    const MaterialLook look = lookOf(*item.material);
+    const MaterialLook& look = item.look;
     return {item.renderer->mesh,
             segmentsFor(item.renderer->mesh, item.model, largestScale(item.model)),
             look.lit,
@@ -430,7 +430,7 @@ SceneRenderer::MeshBatch SceneRenderer::batchOf(const MeshItem& item) {
 }
 
 MeshInstance SceneRenderer::instanceOf(const MeshItem& item) {
-    const MaterialLook look = lookOf(*item.material);
+    const MaterialLook& look = item.look;
     MeshInstance instance;
     instance.model = item.model;
     instance.normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
@@ -622,25 +622,29 @@ void SceneRenderer::gatherMeshes(const Camera& camera, const Mat4& viewProjectio
         nearestShape = std::min(nearestShape, -eyeDepth - boundingRadius(renderer->mesh) * scale);
         const int segments = segmentsFor(renderer->mesh, model, scale);
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-        const Material* first = nullptr;
+        bool firstSeeThrough = false;
+        bool any = false;
         for (const auto& material : renderer->sharedMaterials()) {
             if (material) {
-                first = first != nullptr ? first : material.get();
-                addMesh({renderer, material.get(), model}, eyeDepth, segments, mirrored);
+                const MaterialLook look = lookOf(*material);
+                firstSeeThrough = any ? firstSeeThrough : look.seeThrough;
+                any = true;
+                addMesh({renderer, material.get(), model, look}, eyeDepth, segments, mirrored);
             }
         }
-        if (first == nullptr) {
-            first = &defaultMaterial();
-            addMesh({renderer, first, model}, eyeDepth, segments, mirrored);
+        if (!any) {
+            const MaterialLook look = lookOf(defaultMaterial());
+            firstSeeThrough = look.seeThrough;
+            addMesh({renderer, &defaultMaterial(), model, look}, eyeDepth, segments, mirrored);
         }
-        if (shadowsWanted && !lookOf(*first).seeThrough) {
+        if (shadowsWanted && !firstSeeThrough) {
             gatherShadowShapes(*renderer, model, eye);
         }
     }
 }
 
 void SceneRenderer::addMesh(const MeshItem& item, float eyeDepth, int segments, bool mirrored) {
-    const MaterialLook look = lookOf(*item.material);
+    const MaterialLook& look = item.look;
     if (look.seeThrough) {
         seeThrough.push_back(
             {Transparent::Kind::Mesh, item.renderer, item, eyeDepth, item.renderer->sortingOrder});

@@ -63,10 +63,21 @@ public:
     long trianglesDrawn() const { return drawnTriangles; }
 
 private:
+    // What the draws need of a material, read once a frame rather than by name for every copy.
+    struct MaterialLook {
+        bool seeThrough = false;
+        bool lit = false;
+        bool split = false;
+        const GlTexture* texture = nullptr;
+        Color color;
+        Vec4 uvTransform{1, 1, 0, 0};
+        float splitHeight = 0;
+    };
     struct MeshItem {
         const MeshRenderer* renderer;
         const Material* material;
         Mat4 model;
+        MaterialLook look;
     };
     struct Transparent {
         enum class Kind { Mesh, Sprite, Particles, Text, Canvas } kind;
@@ -127,16 +138,6 @@ private:
     void setUpLights();
     MeshBatch batchOf(const MeshItem& item);
     MeshInstance instanceOf(const MeshItem& item);
-    // What the draws need of a material, read once a frame rather than by name for every copy.
-    struct MaterialLook {
-        bool seeThrough = false;
-        bool lit = false;
-        bool split = false;
-        const GlTexture* texture = nullptr;
-        Color color;
-        Vec4 uvTransform{1, 1, 0, 0};
-        float splitHeight = 0;
-    };
     MaterialLook lookOf(const Material& material);
     void drawMeshes(const MeshBatch& batch, const std::vector<MeshInstance>& instances,
                     const Mat4& viewProjection, Blending blending);

@@ -21,7 +21,7 @@ bool tooWide(const WorldBox& box) {
 
 void ShadowObjects::clear() {
     nodes.clear();
-    nodeOf.clear();
+    known.clear();
     shapes.clear();
     shapeTransforms.clear();
     distant.clear();
@@ -45,25 +45,25 @@ int ShadowObjects::nodeFor(const Transform& transform) {
     // Up the parents until one already known: the parents of a known node are known too, so a
     // shape costs a walk only as far as the first parent it shares with an earlier one.
     newNodes.clear();
-    int known = -1;
+    int found = -1;
     for (const Transform* at = &transform; at != nullptr; at = at->parent()) {
-        const auto [index, added] = nodeOf.insert(at, static_cast<int>(nodes.size()));
+        const auto [entry, added] = known.insert(at, {static_cast<int>(nodes.size()), 0, false});
         if (!added) {
-            known = *index;
+            found = entry->node;
             break;
         }
         newNodes.push_back(static_cast<int>(nodes.size()));
         nodes.push_back({at});
     }
-    int depth = known >= 0 ? nodes[static_cast<std::size_t>(known)].depth + 1 : 0;
-    int parent = known;
+    int depth = found >= 0 ? nodes[static_cast<std::size_t>(found)].depth + 1 : 0;
+    int parent = found;
     for (auto it = newNodes.rbegin(); it != newNodes.rend(); ++it) {
         Node& node = nodes[static_cast<std::size_t>(*it)];
         node.parent = parent;
         node.depth = depth++;
         parent = *it;
     }
-    const int index = newNodes.empty() ? known : newNodes.front();
+    const int index = newNodes.empty() ? found : newNodes.front();
     if (nodes[static_cast<std::size_t>(index)].depth >= MAX_OBJECT_DEPTH) {
         tooDeep = true;
     }
@@ -73,20 +73,17 @@ int ShadowObjects::nodeFor(const Transform& transform) {
 void ShadowObjects::markDistantParents() {
     // Distant shapes share their parents too (a far character's parts): what a walk found above a
     // transform, a node or nothing, is kept so that the next walk through it stops there.
-    distantWalks.clear();
     for (const Transform* shape : distant) {
         walked.clear();
         // Where the walk stopped: the node above (or -1) and the depth of the transform it stopped at.
-        Walk stop{-1, -1};
+        Known stop{-1, -1, true};
         int levels = 0;
         const Transform* at = shape;
         for (; at != nullptr && levels < MAX_OBJECT_DEPTH; at = at->parent(), ++levels) {
-            if (const int* node = nodeOf.find(at)) {
-                stop = {*node, nodes[static_cast<std::size_t>(*node)].depth};
-                break;
-            }
-            if (const Walk* known = distantWalks.find(at)) {
-                stop = *known;
+            if (const Known* entry = known.find(at)) {
+                stop = entry->walkedOnly
+                           ? *entry
+                           : Known{entry->node, nodes[static_cast<std::size_t>(entry->node)].depth, true};
                 break;
             }
             walked.push_back(at);
@@ -98,7 +95,7 @@ void ShadowObjects::markDistantParents() {
         }
         const int count = static_cast<int>(walked.size());
         for (int i = 0; i < count; ++i) {
-            distantWalks.insert(walked[static_cast<std::size_t>(i)], {stop.node, stop.depth + count - i});
+            known.insert(walked[static_cast<std::size_t>(i)], {stop.node, stop.depth + count - i, true});
         }
         if (stop.node < 0) {
             continue;

@@ -22,7 +22,8 @@ public:
 
     // Forgets the last frame's shapes.
     void clear();
-    // A shape that may cast a blob, with its box in the world.
+    // A shape that may cast a blob, with its box in the world. All shapes of a frame come before
+    // its casters() call.
     void addCaster(const Transform& shape, const WorldBox& box);
     // A shape that casts but stands too far for a blob (beyond BlobShadows::neighbourReach): it
     // makes any parent it shares with a near caster too wide for a blob, its box is not needed.
@@ -55,18 +56,19 @@ private:
     void groupShapeByShape();
 
     std::vector<Node> nodes;
-    PointerTable<int> nodeOf;
+    // What is known of a transform: its node, or, once a distant shape's walk passed it, the first
+    // node above it (-1: none) and its depth. One table, so that a walk asks once per parent.
+    struct Known {
+        int node = -1;
+        int depth = 0;
+        bool walkedOnly = false;
+    };
+    PointerTable<Known> known;
     // Each caster's node and box.
     std::vector<std::pair<int, WorldBox>> shapes;
     std::vector<const Transform*> shapeTransforms;
     std::vector<const Transform*> distant;
-    // Of markDistantParents: for each transform a distant shape's walk passed, the first node
-    // above it (-1: none) and its depth; and the transforms of the walk under way.
-    struct Walk {
-        int node = -1;
-        int depth = 0;
-    };
-    PointerTable<Walk> distantWalks;
+    // Of markDistantParents: the transforms of the walk under way.
     std::vector<const Transform*> walked;
     std::vector<int> newNodes;
     std::vector<int> deepestFirst;
