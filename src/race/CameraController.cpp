@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
+#include <utility>
 
 namespace lanes {
 
@@ -60,6 +62,7 @@ void CameraController::targetWall(const engine::Transform* screen) {
     }
     engine::Vec3 position = WALL_POSITION;
     float fov = WALL_FOV;
+    wallLiftSeconds = LIFT_SECONDS;
     const engine::Transform* racer = transform().parent();
     if (screen != nullptr && racer != nullptr) {
         const float screenAhead = racer->inverseTransformPoint(screen->position()).z;
@@ -69,6 +72,11 @@ void CameraController::targetWall(const engine::Transform* screen) {
         const float halfAngle =
             std::atan(std::tan(glm::radians(WALL_FOV / 2)) * WALL_SCREEN_DISTANCE / distance);
         fov = std::clamp(glm::degrees(2 * halfAngle), 20.0f, 160.0f);
+        // The room the racer's run leaves before the camera's near plane reaches the screen, and
+        // the gate just behind it, shrinks with the distance: the lift must be over within it.
+        const float nearClip = mainCamera ? mainCamera->nearClipPlane : 0;
+        const float room = (distance - nearClip) / (WALL_SCREEN_DISTANCE - nearClip);
+        wallLiftSeconds = LIFT_SECONDS * std::clamp(room, MIN_LIFT_SHARE, 1.0f);
     }
     setTarget(position, WALL_ANGLES, fov, WALL_SHADOW_DISTANCE);
     startMove(WALL_SECONDS);
@@ -79,7 +87,7 @@ void CameraController::returnToDefault() {
     targetLocalRotation = defaultLocalRotation;
     targetFoV = defaultFoV;
     targetShadowDistance = defaultShadowDistance;
-    startMove(WALL_SECONDS);
+    startMove(WALL_SECONDS, wallLiftSeconds);
 }
 
 void CameraController::lookAtCharacterFront() {
@@ -147,14 +155,24 @@ void CameraController::setTarget(engine::Vec3 position, engine::Vec3 angles, flo
     targetShadowDistance = shadowDistance;
 }
 
-void CameraController::startMove(float duration) {
+void CameraController::startMove(float duration, float liftSeconds) {
     if (runningMove.valid()) {
         stopCoroutine(runningMove);
     }
-    runningMove = startCoroutine(transition(duration));
+    runningMove = startCoroutine(transition(duration, liftSeconds));
 }
 
-engine::Routine CameraController::transition(float duration) {
+engine::AnimationCurve CameraController::liftAndGlide(const CameraPath& path, float duration,
+                                                      float liftSeconds) {
+    const float lift = path.liftFraction();
+    const float liftTime = liftSeconds / duration;
+    // Out of rest up the rise, leaving its top faster than the rise's mean speed; then slowing to
+    // rest at the goal. Both slopes stay within what keeps a Hermite segment from overshooting.
+    const float topSpeed = std::min(1.5f * lift / liftTime, 2.5f * (1 - lift) / (1 - liftTime));
+    return engine::AnimationCurve({{0, 0, 0, 0}, {liftTime, lift, topSpeed, topSpeed}, {1, 1, 0, 0}});
+}
+
+engine::Routine CameraController::transition(float duration, float liftSeconds) {
     engine::Transform& own = transform();
     const CameraPath path = CameraPath::around(own.localPosition(), targetLocalPosition,
                                                {BODY_CLEARANCE_MIN, BODY_CLEARANCE_MAX});
@@ -164,19 +182,26 @@ engine::Routine CameraController::transition(float duration) {
     const engine::Quat toRotation = targetLocalRotation;
     const float toFoV = targetFoV;
     const float toShadowDistance = targetShadowDistance;
+    const bool lifting = liftSeconds > 0 && liftSeconds < duration && path.liftFraction() > 0;
+    // Lifting over the racer's head, the camera tilts down to it on the way, so that the racer
+    // comes into the picture as soon as the camera is over it.
+    const float tilt = lifting ? LIFT_TILT : 0;
     engine::Routine move = AnimationHelper::Animate(
         duration,
-        [this, path, fromRotation, toRotation, fromFoV, toFoV, fromShadowDistance,
-         toShadowDistance](float t) {
+        [this, path, fromRotation, toRotation, fromFoV, toFoV, fromShadowDistance, toShadowDistance,
+         tilt](float t) {
             engine::Transform& moved = transform();
             moved.setLocalPosition(path.at(t));
-            moved.setLocalRotation(engine::Rotation::slerp(fromRotation, toRotation, t));
+            const float tiltNow = tilt * std::sin(glm::pi<float>() * std::clamp(t, 0.0f, 1.0f));
+            moved.setLocalRotation(engine::Rotation::slerp(fromRotation, toRotation, t) *
+                                   engine::Rotation::fromEuler({tiltNow, 0, 0}));
             if (mainCamera) {
                 mainCamera->fieldOfView = glm::mix(fromFoV, toFoV, t);
             }
             engine::RenderSettings::setShadowDistance(glm::mix(fromShadowDistance, toShadowDistance, t));
         },
-        engine::AnimationCurve::easeInOut());
+        lifting ? AnimationHelper::Curve(liftAndGlide(path, duration, liftSeconds))
+                : engine::AnimationCurve::easeInOut());
     co_await move;
 }
 

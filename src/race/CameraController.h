@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Vec.h"
 #include "src/race/EndGameFraming.h"
 
@@ -15,14 +16,16 @@ class Transform;
 
 namespace lanes {
 
+class CameraPath;
+
 // Frames the race from the main camera, on which it sits: it rides with the player's character over
 // its shoulder, glides close to the wall's screen while the player answers and back when the wall
-// opens, swings round to the character's front at the race's end and rises behind the player in the
-// bonus stage. Moves are smooth transitions of local position, rotation, field of view and the
-// engine's shadow distance; a new move takes over from wherever the running one has got to. The
-// camera travels on a CameraPath that keeps clear of the character's body (BODY_CLEARANCE), so the
-// picture never fills with its back; the name floating above a racer fades out while the camera
-// passes close to it (NameLabelFade).
+// opens (lifting over the racer's head at once, as the racer runs on through the gate), swings round to the
+// character's front at the race's end and rises behind the player in the bonus stage. Moves are smooth
+// transitions of local position, rotation, field of view and the engine's shadow distance; a new move takes
+// over from wherever the running one has got to. The camera travels on a CameraPath that keeps clear of the
+// character's body (BODY_CLEARANCE), so the picture never fills with its back; the name floating above a
+// racer fades out while the camera passes close to it (NameLabelFade).
 class CameraController : public engine::Component {
 public:
     // Riding pose, local to the player's character.
@@ -41,6 +44,15 @@ public:
     static constexpr float WALL_SCREEN_DISTANCE = 0.98f;
     static constexpr float WALL_SHADOW_DISTANCE = 5;
     static constexpr float WALL_SECONDS = 1;
+    // The way back from the wall view starts in front of the racer's face, and the racer runs on at
+    // once towards the opening gate: the camera lifts over the head in this long, clear of the
+    // gate's lintel before the racer carries it there, and glides on behind the racer without a stop.
+    // A racer that stopped nearer the screen leaves less room, and the lift is quicker in step.
+    static constexpr float LIFT_SECONDS = 0.12f;
+    // The quickest lift, as a share of LIFT_SECONDS: within a frame.
+    static constexpr float MIN_LIFT_SHARE = 0.1f;
+    // Degrees the camera tilts down towards the racer, at most, while it passes over the head.
+    static constexpr float LIFT_TILT = 30;
     // In front of the character at the race's end; higher in the last round.
     static constexpr engine::Vec3 FRONT_POSITION{2.09f, 2.86f, 5.54f};
     static constexpr engine::Vec3 FRONT_POSITION_LAST_ROUND{2.09f, 3.6f, 5.54f};
@@ -63,6 +75,8 @@ public:
     float defaultFoV = 60;
     // The engine's shadow distance when the controller woke.
     float defaultShadowDistance = 0;
+    // How long the way back from the present wall view takes to lift over the racer's head.
+    float wallLiftSeconds = LIFT_SECONDS;
     // Goal of the running transitions.
     engine::Vec3 targetLocalPosition{0, 0, 0};
     engine::Quat targetLocalRotation{1, 0, 0, 0};
@@ -78,7 +92,8 @@ public:
     // WALL_POSITION, or, given the `screen` (the wall's canvas), to where it frames that screen as
     // WALL_POSITION frames one at WALL_SCREEN_DISTANCE.
     void targetWall(const engine::Transform* screen = nullptr);
-    // Glides back to the stored default pose over 1 second.
+    // Glides back to the stored default pose over 1 second; a way that starts below the racer's head
+    // lifts over it within LIFT_SECONDS (less after a nearer stop at the wall).
     void returnToDefault();
     // Swings round to the front of the character over 5 seconds (higher in the last round).
     void lookAtCharacterFront();
@@ -95,10 +110,14 @@ public:
 
 private:
     void setTarget(engine::Vec3 position, engine::Vec3 angles, float fov, float shadowDistance);
-    // Stops the running move and starts one to the target over `duration`.
-    void startMove(float duration);
+    // Stops the running move and starts one to the target over `duration`; a positive `liftSeconds`
+    // makes a way that starts with a rise over the body rise within that long.
+    void startMove(float duration, float liftSeconds = 0);
     // Eases every value from where it is now to the target, the position along a path round the body.
-    engine::Routine transition(float duration);
+    engine::Routine transition(float duration, float liftSeconds);
+    // How far along `path` a move of `duration` is at each moment (0..1 over 0..1): up the path's
+    // rise within `liftSeconds` and on to the goal without a stop.
+    static engine::AnimationCurve liftAndGlide(const CameraPath& path, float duration, float liftSeconds);
     // Hands the camera back to the runner (keeping where it is) when the bonus-stage view ends.
     void stopFollowing();
 

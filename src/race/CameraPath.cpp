@@ -52,6 +52,10 @@ CameraPath CameraPath::around(engine::Vec3 from, engine::Vec3 to, const engine::
         travelled += glm::distance(path.corners[i - 1], path.corners[i]);
         path.distances.push_back(travelled);
     }
+    const bool risesFirst = path.corners.size() > 2 && path.corners[1].y > from.y;
+    if (risesFirst && travelled > 0) {
+        path.lift = path.distances[1] / travelled;
+    }
     return path;
 }
 

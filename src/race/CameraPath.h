@@ -20,6 +20,9 @@ public:
     engine::Vec3 at(float fraction) const;
     // The corners of the way, its ends included.
     const std::vector<engine::Vec3>& points() const { return corners; }
+    // The share of the way (0..1) spent rising straight up out of the box's height at its start; 0
+    // when the way does not begin with such a rise.
+    float liftFraction() const { return lift; }
     // True when the straight segment from `a` to `b` passes through the inside of `box`.
     static bool crosses(engine::Vec3 a, engine::Vec3 b, const engine::Bounds& box);
 
@@ -27,6 +30,7 @@ private:
     std::vector<engine::Vec3> corners;
     // Distance from the start to each corner.
     std::vector<float> distances;
+    float lift = 0;
 };
 
 } // namespace lanes

@@ -1,3 +1,4 @@
+#include "engine/core/EngineLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Bounds.h"
@@ -14,7 +15,10 @@
 #include "src/app/Bot.h"
 #include "src/game/GameController.h"
 #include "src/presentation/NameLabelFade.h"
+#include "src/race/CameraController.h"
 #include "src/race/Character.h"
+#include "src/race/LevelBuilder.h"
+#include "src/race/PlatformElement.h"
 #include "src/race/PlatformWall.h"
 #include "tests/e2e/HeadlessGame.h"
 
@@ -25,7 +29,9 @@
 #include <functional>
 #include <glm/trigonometric.hpp>
 #include <limits>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lanes::testing {
@@ -324,6 +330,173 @@ TEST_F(CameraClearanceTest, AnOpenedWallsScreenStaysWhileTheCameraFramesItAndGoe
     EXPECT_GT(leftBehind, 0);
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
+
+// The parts of a wall the camera must keep out of, as they stand in this frame: the frame with
+// the gateway between its posts and under its lintel, and each gate leaf, however far it has swung.
+std::vector<std::pair<std::string, engine::Bounds>> wallVolumes(const PlatformWall& wall) {
+    std::vector<std::pair<std::string, engine::Bounds>> volumes;
+    engine::Bounds frame = shapeBounds(*wall.platformElements.front()->meshRenderer);
+    for (const auto& part : wall.platformElements) {
+        frame.encapsulate(shapeBounds(*part->meshRenderer));
+    }
+    volumes.emplace_back("the gateway", frame);
+    for (const auto& [name, leaf] :
+         {std::pair{"the left leaf", wall.gateLeft}, std::pair{"the right leaf", wall.gateRight}}) {
+        for (const engine::MeshRenderer* part :
+             leaf->gameObject().getComponentsInChildren<engine::MeshRenderer>()) {
+            volumes.emplace_back(name, shapeBounds(*part));
+        }
+    }
+    return volumes;
+}
+
+// True when some of the box lies in the camera's picture, in front of its near plane.
+bool framesSomeOf(const engine::Camera& camera, const engine::Bounds& box) {
+    constexpr int STEPS = 6;
+    for (int i = 0; i <= STEPS; ++i) {
+        for (int j = 0; j <= STEPS; ++j) {
+            for (int k = 0; k <= STEPS; ++k) {
+                const engine::Vec3 point =
+                    box.min +
+                    (box.max - box.min) *
+                        engine::Vec3(static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)) /
+                        static_cast<float>(STEPS);
+                const engine::Vec3 seen = camera.worldToViewportPoint(point);
+                if (seen.z > camera.nearClipPlane && seen.x >= 0 && seen.x <= 1 && seen.y >= 0 &&
+                    seen.y <= 1) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// The wall in the player's lane that the character runs towards next, or nullptr.
+PlatformWall* nextWallOf(const Character& racer) {
+    PlatformWall* next = nullptr;
+    const engine::Vec3 at = racer.transform().position();
+    for (const auto& wall : LevelBuilder::instance->platformWalls) {
+        const engine::Vec3 place = wall ? wall->transform().position() : engine::Vec3(0);
+        if (wall && !wall->isOpen() && std::abs(place.x - at.x) < 0.5f && place.z > at.z &&
+            (next == nullptr || place.z < next->transform().position().z)) {
+            next = wall.get();
+        }
+    }
+    return next;
+}
+
+struct WallVisit {
+    const char* name;
+    // How long the player waits at the wall before the right answer: the camera settled in the wall
+    // view, still gliding down to it, or only just leaving the riding view.
+    float secondsAtTheWall;
+    // A frame this long carries the character into the wall's trigger, so that it stops nearer
+    // the screen than usual (0: frames of the usual length).
+    float longFrameSeconds;
+};
+
+void PrintTo(const WallVisit& visit, std::ostream* out) {
+    *out << visit.name;
+}
+
+class CameraReturnTest : public CameraClearanceTest, public ::testing::WithParamInterface<WallVisit> {
+protected:
+    // Runs to the next wall, the last step into it one long frame when the visit asks for it.
+    bool reachNextWall() {
+        const float longFrame = GetParam().longFrameSeconds;
+        if (longFrame > 0) {
+            driver().runUntil(
+                [&] {
+                    const PlatformWall* wall = nextWallOf(player());
+                    return wall == nullptr || playerWall() != nullptr ||
+                           wall->transform().position().z - player().transform().position().z <
+                               STEP_INTO_THE_TRIGGER;
+                },
+                RACE_TIMEOUT);
+            if (playerWall() == nullptr && nextWallOf(player()) != nullptr) {
+                engine::EngineLoop::tick(longFrame);
+            }
+        }
+        return runToNextWall();
+    }
+
+    // How far before the wall the character's long step begins: a frame of the usual length later it
+    // would stand in the trigger.
+    static constexpr float STEP_INTO_THE_TRIGGER = 2.2f;
+};
+
+// When an answer opens the wall, the racer runs on at once while the camera glides back to the
+// riding view: in no frame is the camera in the wall's frame, its gateway or a leaf (nor within its
+// near clip distance of them, where the picture would show their inside or a cut through them), and
+// the player's character is in the picture from the first few frames of the way back on.
+TEST_P(CameraReturnTest, OnTheWayBackFromAWallTheCameraKeepsOutOfTheWallAndFramesThePlayer) {
+    // Frames of the way back (at 60 a second) in which the camera may still leave the character
+    // out: it starts in front of the racer's face, looking at the screen, and lifts over the head.
+    constexpr int FRAMES_TO_FRAME_THE_PLAYER = 9;
+    boot({.lettersAvailable = "S"});
+    startRace();
+    engine::Ref<PlatformWall> answered;
+    int framesBack = 0;
+    std::vector<std::string> faults;
+    driver().addFrameObserver([&] {
+        const engine::Camera* camera = engine::Camera::main();
+        if (!answered || !answered->isOpen() || camera == nullptr || !game().playerCharacter) {
+            return;
+        }
+        ++framesBack;
+        const engine::Vec3 eye = camera->transform().position();
+        std::string fault;
+        for (auto [name, volume] : wallVolumes(*answered)) {
+            volume.min -= engine::Vec3(camera->nearClipPlane);
+            volume.max += engine::Vec3(camera->nearClipPlane);
+            if (volume.contains(eye)) {
+                const engine::Vec3 at = answered->transform().inverseTransformPoint(eye);
+                fault = fmt::format("the camera is in {} at ({:.2f}, {:.2f}, {:.2f}) from the wall", name,
+                                    at.x, at.y, at.z);
+                break;
+            }
+        }
+        if (fault.empty() && framesBack > FRAMES_TO_FRAME_THE_PLAYER &&
+            !framesSomeOf(*camera, bodyBounds(*game().playerCharacter))) {
+            fault = "the player's character is out of the picture";
+        }
+        if (!fault.empty() && faults.size() < 8) {
+            faults.push_back(fmt::format("wall {}, frame {} of the way back: {}", answered->wallNumber,
+                                         framesBack, fault));
+        }
+    });
+    int walls = 0;
+    int watched = 0;
+    float closestStop = std::numeric_limits<float>::max();
+    while (reachNextWall()) {
+        closestStop =
+            std::min(closestStop, playerWall()->transform().position().z - player().transform().position().z);
+        driver().runFor(GetParam().secondsAtTheWall);
+        answered = engine::Ref<PlatformWall>(playerWall());
+        framesBack = 0;
+        answer(rightAnswerFor(*playerWall()));
+        driver().runFor(CameraController::WALL_SECONDS + 0.2f);
+        watched += framesBack;
+        answered.reset();
+        ++walls;
+    }
+    EXPECT_GE(walls, 2);
+    EXPECT_GT(watched, walls * 60) << "the whole way back from every wall was watched";
+    if (GetParam().longFrameSeconds > 0) {
+        EXPECT_LT(closestStop, 1.7f) << "a long frame carried the character nearer the wall";
+    }
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Visits, CameraReturnTest,
+                         ::testing::Values(WallVisit{"Settled", 1.2f, 0}, WallVisit{"StillGliding", 0.5f, 0},
+                                           WallVisit{"AtOnce", 0.1f, 0},
+                                           WallVisit{"SettledAfterALongFrame", 1.2f, 0.15f},
+                                           WallVisit{"AtOnceAfterALongFrame", 0.1f, 0.15f}),
+                         [](const ::testing::TestParamInfo<WallVisit>& visit) {
+                             return std::string(visit.param.name);
+                         });
 
 } // namespace
 } // namespace lanes::testing

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,64 @@ TEST_F(CameraTest, AtAWallTheCameraGlidesToTheScreenInOneSecondAndBackWhenItOpen
     runFor(1.05f);
     expectRiding();
 }
+
+// The racer runs on as soon as the wall opens, carrying the camera towards the gate: the camera
+// lifts over the head at once, faster the nearer the racer stopped, and glides on to the riding
+// view in one move that never stops on the way nor jumps.
+struct LiftCase {
+    // How far ahead of the racer the wall's screen stands.
+    float screenAhead;
+    // The most the camera's step may change from one frame to the next: eased at the usual stop, a
+    // snap up after a near one, where there is little room.
+    float mostChangeOfStep;
+};
+
+void PrintTo(const LiftCase& lift, std::ostream* out) {
+    *out << "screen " << lift.screenAhead << " ahead";
+}
+
+class CameraLiftTest : public CameraTest, public ::testing::WithParamInterface<LiftCase> {};
+
+TEST_P(CameraLiftTest, TheWayBackFromTheWallLiftsOverTheHeadAtOnceAndGlidesOnWithoutAStop) {
+    const auto [screenAhead, mostChangeOfStep] = GetParam();
+    engine::GameObject& screen = engine::GameObject::create("Screen");
+    screen.transform().setPosition(player->transform().position() + engine::Vec3(0, 1.1f, screenAhead));
+    cameraController->targetWall(&screen.transform());
+    runFor(1.05f);
+    // Where the racer's run brings the camera's near plane to the screen, at the fastest a racer
+    // leaves a wall (its pace and a fresh word's boost).
+    const float roomAhead = screenAhead - cameraTransform().localPosition().z - camera->nearClipPlane;
+    const float secondsToTheScreen = roomAhead / (player->movementSpeed + 1);
+    cameraController->returnToDefault();
+    engine::Vec3 previous = cameraTransform().localPosition();
+    float previousStep = 0;
+    float overTheHeadAfter = -1;
+    std::vector<std::string> faults;
+    for (int i = 1; i <= static_cast<int>(CameraController::WALL_SECONDS / FRAME) - 2; ++i) {
+        frame(FRAME);
+        const engine::Vec3 at = cameraTransform().localPosition();
+        const float step = glm::distance(at, previous);
+        if (overTheHeadAfter < 0 && at.y >= CameraController::BODY_CLEARANCE_MAX.y) {
+            overTheHeadAfter = static_cast<float>(i) * FRAME;
+        }
+        if ((step < 1e-4f || std::abs(step - previousStep) > mostChangeOfStep) && faults.size() < 5) {
+            faults.push_back(fmt::format("frame {}: {:.3f} after {:.3f}", i, step, previousStep));
+        }
+        previous = at;
+        previousStep = step;
+    }
+    EXPECT_GT(overTheHeadAfter, 0);
+    EXPECT_LT(overTheHeadAfter, secondsToTheScreen) << "over the head before the racer reaches the screen";
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    runFor(0.1f);
+    expectRiding();
+}
+
+INSTANTIATE_TEST_SUITE_P(StoppingPlaces, CameraLiftTest,
+                         ::testing::Values(LiftCase{CameraController::WALL_POSITION.z +
+                                                        CameraController::WALL_SCREEN_DISTANCE,
+                                                    0.25f},
+                                           LiftCase{1.5f, 1}));
 
 // Where the racer stopped before the screen: as usual, and nearer after a long frame carried it on.
 class CameraWallDistanceTest : public CameraTest, public ::testing::WithParamInterface<float> {};
