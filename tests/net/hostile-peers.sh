@@ -20,6 +20,8 @@ cleanup() { [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 
 start_server() { # start_server <name>: sets server_pid and port
+  # The log is there before the server opens it: a read of a log not yet made would end the script.
+  : > "$dir/$1.log"
   "$server" --port 0 --loopback --open-room FRIENDS --players 2 --walls 1 --seed "$RANDOM" \
             --data-dir "$dir/server-data" --timeout-ms 1000 --computer-wait-min 1 --computer-wait-max 2 --round-break 1 \
             > "$dir/$1.log" 2>&1 &
