@@ -210,6 +210,13 @@ void connectScreens(UiController& ui, SkipGateButton& skip) {
         }
     };
     ui.rewardedAdMultiplier = [] { return game() ? game()->rewardedAdMultiplier : 3; };
+    skip.onShown = [offer = engine::Ref<SkipGateButton>(&skip)] {
+        if (offer) {
+            GameUiPrefab::placeSkipOffer(*offer,
+                                         InputController::instance &&
+                                             InputController::instance->inputType == InputType::LetterCircle);
+        }
+    };
     skip.roomSkipsLeft = []() -> std::optional<int> {
         if (FriendsPlay::instance && FriendsPlay::instance->racing()) {
             return FriendsPlay::instance->raceDriver().skipsLeft();

@@ -56,6 +56,9 @@ bool SkipGateButton::boosterButtonShown() const {
 }
 
 void SkipGateButton::onEnable() {
+    if (onShown) {
+        onShown();
+    }
     setShown(videoButton ? &videoButton->gameObject() : nullptr, false);
     setShown(boosterButton ? &boosterButton->gameObject() : nullptr, false);
     if (const std::optional<int> left = roomSkipsLeft ? roomSkipsLeft() : std::nullopt) {

@@ -39,6 +39,9 @@ public:
     // left there; none outside such a race. The offer then shows that count on the booster button,
     // spends nothing of the record and plays no video, and hides once none is left.
     std::function<std::optional<int>()> roomSkipsLeft;
+    // Asked each time the offer is shown, before it chooses its button: the scene builder places it
+    // for the way the player answers. Connected by the scene builder.
+    std::function<void()> onShown;
 
     // Binds the video button to `initPlacementName` with `skipAction` on success and
     // `failedSkipAction` on failure, and the booster button to spending a booster.

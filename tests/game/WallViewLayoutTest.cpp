@@ -1,9 +1,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "src/input/CircleLetter.h"
+#include "src/input/InputController.h"
+#include "src/input/InputLetterCircle.h"
 #include "src/presentation/SkipGateButton.h"
 #include "src/presentation/UiController.h"
 #include "src/race/CameraController.h"
@@ -124,6 +129,41 @@ protected:
         rect.add(inView(part(screen, "RejectionText")));
         return rect;
     }
+
+    void expectInsideWindow(const PixelRect& rect, const std::string& what) const {
+        EXPECT_GE(rect.left, 0) << what << " " << rect.describe();
+        EXPECT_GE(rect.bottom, 0) << what << " " << rect.describe();
+        EXPECT_LE(rect.right, static_cast<float>(GetParam().width)) << what << " " << rect.describe();
+        EXPECT_LE(rect.top, static_cast<float>(GetParam().height)) << what << " " << rect.describe();
+    }
+
+    // The offer inside the window and over none of the walls' screens in the player's row.
+    void expectSkipClearOfTheWalls(const PixelRect& skip, const PlatformWall& wall) const {
+        expectInsideWindow(skip, "the Skip offer");
+        const PixelRect screen = wallScreen(wall);
+        EXPECT_FALSE(skip.overlaps(screen))
+            << "the Skip offer " << skip.describe() << " over the wall's screen " << screen.describe();
+        // The neighbours' walls in the same row stand beside the player's in a wide window.
+        const float row = wall.transform().position().z;
+        for (const auto& other : LevelBuilder::instance->platformWalls) {
+            if (other && other.get() != &wall && other->canvas &&
+                std::fabs(other->transform().position().z - row) < 0.5f) {
+                const PixelRect neighbour = wallScreen(*other);
+                EXPECT_FALSE(skip.overlaps(neighbour))
+                    << "the Skip offer " << skip.describe() << " over a neighbour's screen "
+                    << neighbour.describe();
+            }
+        }
+    }
+
+    static void expectClearOfDisplayParts(const PixelRect& skip, std::initializer_list<const char*> paths) {
+        const engine::Transform& display = UiController::instance->transform();
+        for (const char* path : paths) {
+            const PixelRect other = onDisplay(part(display, path));
+            EXPECT_FALSE(skip.overlaps(other))
+                << "the Skip offer " << skip.describe() << " over " << path << " " << other.describe();
+        }
+    }
 };
 
 TEST_P(WallViewLayoutTest, TheSkipOfferStaysClearOfTheWallsScreenAndTheDisplaysOtherParts) {
@@ -131,42 +171,60 @@ TEST_P(WallViewLayoutTest, TheSkipOfferStaysClearOfTheWallsScreenAndTheDisplaysO
     const PlatformWall& wall = *game().playerCharacter->currentWall;
     UiController& ui = *UiController::instance;
     ASSERT_TRUE(ui.skipGateButton->gameObject().activeInHierarchy());
-    const auto width = static_cast<float>(GetParam().width);
     const auto height = static_cast<float>(GetParam().height);
 
     const PixelRect skip = skipOffer();
-    EXPECT_GE(skip.left, 0) << skip.describe();
-    EXPECT_GE(skip.bottom, 0) << skip.describe();
-    EXPECT_LE(skip.right, width) << skip.describe();
-    EXPECT_LE(skip.top, height) << skip.describe();
-
+    expectSkipClearOfTheWalls(skip, wall);
     const PixelRect screen = wallScreen(wall);
-    EXPECT_FALSE(skip.overlaps(screen))
-        << "the Skip offer " << skip.describe() << " over the wall's screen " << screen.describe();
     // Beside the screen it skips: under it, within its width.
     EXPECT_LE(skip.top, screen.bottom);
     EXPECT_GE(skip.left, screen.left);
     EXPECT_LE(skip.right, screen.right);
     EXPECT_LT(screen.bottom - skip.top, height * 0.1f) << "close under the screen";
 
-    // The neighbours' walls in the same row stand beside the player's in a wide window.
-    const float row = wall.transform().position().z;
-    for (const auto& other : LevelBuilder::instance->platformWalls) {
-        if (other && other.get() != &wall && other->canvas &&
-            std::fabs(other->transform().position().z - row) < 0.5f) {
-            const PixelRect neighbour = wallScreen(*other);
-            EXPECT_FALSE(skip.overlaps(neighbour)) << "the Skip offer " << skip.describe()
-                                                   << " over a neighbour's screen " << neighbour.describe();
-        }
-    }
+    expectClearOfDisplayParts(skip, {"KeyboardCanvas", "GamePanel/ExitButton", "GamePanel/ProgressBar",
+                                     "DiamondBar", "GamePanel/BonusText", "GamePanel/WordFoundText",
+                                     "GamePanel/FeedbackText", "GamePanel/LetterList"});
+}
 
-    const engine::Transform& display = ui.transform();
-    for (const char* path : {"KeyboardCanvas", "GamePanel/ExitButton", "GamePanel/ProgressBar", "DiamondBar",
-                             "GamePanel/BonusText", "GamePanel/WordFoundText", "GamePanel/FeedbackText",
-                             "GamePanel/LetterList"}) {
-        const PixelRect other = onDisplay(part(display, path));
-        EXPECT_FALSE(skip.overlaps(other))
-            << "the Skip offer " << skip.describe() << " over " << path << " " << other.describe();
+// Answering by the letter circle: the offer, the circle's discs and its Mix button, and the reason
+// line under the answer field stay apart, whatever the word's length.
+TEST_P(WallViewLayoutTest, TheSkipOfferTheLetterCircleAndTheReasonLineStayApart) {
+    engine::PlayerPrefs::setInt(InputController::INPUT_TYPE_KEY, static_cast<int>(InputType::LetterCircle));
+    reachWallView();
+    const PlatformWall& wall = *game().playerCharacter->currentWall;
+    UiController& ui = *UiController::instance;
+    ASSERT_TRUE(ui.skipGateButton->gameObject().activeInHierarchy());
+    InputLetterCircle& circle = *InputLetterCircle::instance;
+    ASSERT_TRUE(circle.circleContainer->gameObject().activeInHierarchy());
+
+    const PixelRect skip = skipOffer();
+    expectSkipClearOfTheWalls(skip, wall);
+    expectClearOfDisplayParts(skip, {"GamePanel/ExitButton", "GamePanel/ProgressBar", "DiamondBar",
+                                     "GamePanel/BonusText", "GamePanel/WordFoundText",
+                                     "GamePanel/FeedbackText", "GamePanel/LetterList"});
+
+    const PixelRect circlePanel = onDisplay(*circle.circleContainer);
+    const PixelRect reason = inView(part(wall.canvas->transform(), "RejectionText"));
+    EXPECT_FALSE(circlePanel.overlaps(reason))
+        << "the circle " << circlePanel.describe() << " over the reason line " << reason.describe();
+    const PixelRect mix = onDisplay(part(*circle.circleContainer, "ShuffleButton"));
+    expectInsideWindow(mix, "the Mix button");
+    EXPECT_FALSE(skip.overlaps(mix)) << "the Skip offer " << skip.describe() << " over Mix "
+                                     << mix.describe();
+
+    for (std::size_t length = 1; length <= 16; ++length) {
+        circle.initialize(std::string("abcdefghijklmnop").substr(0, length));
+        frames(1, FRAME);
+        ASSERT_EQ(circle.circleLetters.size(), length);
+        for (const auto& disc : circle.circleLetters) {
+            const PixelRect letter = onDisplay(disc->circleImage->rectTransform());
+            expectInsideWindow(letter, fmt::format("a disc of {} letters", length));
+            EXPECT_FALSE(skip.overlaps(letter)) << "the Skip offer " << skip.describe() << " over a disc of "
+                                                << length << " letters " << letter.describe();
+            EXPECT_FALSE(letter.overlaps(reason))
+                << "a disc " << letter.describe() << " over the reason line " << reason.describe();
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "src/app/ConfigFile.h"
 #include "src/app/SceneData.h"
+#include "src/app/prefabs/LetterCirclePrefab.h"
 #include "src/app/prefabs/UiRootPrefab.h"
 #include "src/game/GameController.h"
 #include "src/input/KeyboardCanvas.h"
@@ -54,6 +55,11 @@ constexpr float KEYBOARD_TOP = 0.3f;
 constexpr float SKIP_SIZE = 220;
 constexpr engine::Vec2 SKIP_OFFSET{330, 146};
 constexpr float SKIP_BADGE_SIZE = 90;
+// Beside the letter circle the offer is smaller and stands in the circle's lower left corner,
+// opposite the Mix button: its inner corner (the count badge's) stands 285 units from the circle's
+// centre on either axis, where the discs' squares reach at most 277 at any word length.
+constexpr float SKIP_BESIDE_CIRCLE_SCALE = 0.55f;
+constexpr float SKIP_BESIDE_CIRCLE_OFFSET = -358;
 
 engine::CanvasGroup& panel(const std::string& name, engine::Transform& parent,
                            engine::Vec2 anchorMin = {0, 0}, engine::Vec2 anchorMax = {1, 1}) {
@@ -126,7 +132,6 @@ void buildLetterList(UiController& ui, engine::Transform& parent) {
 SkipGateButton& buildSkipOffer(engine::Transform& parent, const GameUiPrefab::Looks& looks) {
     engine::RectTransform& offer =
         UiRootPrefab::pinned("SkipGateButton", parent, {0.5f, KEYBOARD_TOP}, {SKIP_SIZE, SKIP_SIZE});
-    offer.setAnchoredPosition(SKIP_OFFSET);
     engine::Button& booster = UiRootPrefab::button("BoosterButton", offer, {0.5f, 0.5f},
                                                    {SKIP_SIZE, SKIP_SIZE}, "Skip", SKIP_ORANGE, 60);
     // White on the orange needs its rim.
@@ -147,6 +152,7 @@ SkipGateButton& buildSkipOffer(engine::Transform& parent, const GameUiPrefab::Lo
     skip.amountText = &amount;
     skip.videoButtonOverlay = &video.overlay->gameObject();
     skip.counterOverlay = &counterOverlay.gameObject();
+    GameUiPrefab::placeSkipOffer(skip, false);
     return skip;
 }
 
@@ -353,6 +359,18 @@ WatchVideoButton& GameUiPrefab::videoButton(const std::string& name, engine::Tra
     video.buttonWaveCurve = looks.buttonWaveCurve;
     video.buttonBreatheCurve = looks.buttonBreatheCurve;
     return video;
+}
+
+void GameUiPrefab::placeSkipOffer(SkipGateButton& offer, bool besideLetterCircle) {
+    auto& rect = static_cast<engine::RectTransform&>(offer.transform());
+    const engine::Vec2 anchor{0.5f,
+                              besideLetterCircle ? LetterCirclePrefab::CIRCLE_CENTRE_HEIGHT : KEYBOARD_TOP};
+    rect.setAnchors(anchor, anchor);
+    rect.setAnchoredPosition(besideLetterCircle
+                                 ? engine::Vec2(SKIP_BESIDE_CIRCLE_OFFSET, SKIP_BESIDE_CIRCLE_OFFSET)
+                                 : SKIP_OFFSET);
+    const float scale = besideLetterCircle ? SKIP_BESIDE_CIRCLE_SCALE : 1;
+    rect.setLocalScale(engine::Vec3(scale, scale, 1));
 }
 
 GameUiPrefab::Parts GameUiPrefab::build(const Looks& looks) {

@@ -63,6 +63,10 @@ public:
     // field and the skin lock panel are the caller's to set on the controller before its first frame.
     static Parts build(const Looks& looks);
 
+    // Places the Skip offer for the way the player answers: under the wall's screen over the
+    // keyboard, or smaller in the letter circle's lower left corner.
+    static void placeSkipOffer(SkipGateButton& offer, bool besideLetterCircle);
+
     // A rewarded-video button: a coloured button with a video mark and `label`, the overlay that dims
     // it until it is active, a sweeping shine and a spinner.
     static WatchVideoButton& videoButton(const std::string& name, engine::Transform& parent,

@@ -63,8 +63,9 @@ InputLetterCircle& LetterCirclePrefab::build() {
     engine::RectTransform& root = UiRootPrefab::stretched("LetterCircle", canvas.transform());
     root.gameObject().setActive(false);
 
-    engine::RectTransform& container =
-        UiRootPrefab::pinned("CircleContainer", root, {0.5f, 0.27f}, {CONTAINER_SIZE, CONTAINER_SIZE});
+    engine::RectTransform& container = UiRootPrefab::pinned(
+        "CircleContainer", root, {0.5f, CIRCLE_CENTRE_HEIGHT}, {CONTAINER_SIZE, CONTAINER_SIZE});
+    container.setLocalScale(engine::Vec3(CIRCLE_SCALE, CIRCLE_SCALE, 1));
     // The container's first child, so the lines (second child on) are drawn over it and under the discs.
     engine::Image& backdrop = UiRootPrefab::image("Backdrop", container, {0.5f, 0.5f},
                                                   {CONTAINER_SIZE, CONTAINER_SIZE}, BACKDROP, "circle");
