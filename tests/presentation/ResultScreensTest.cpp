@@ -600,6 +600,37 @@ TEST_P(ResultCardFitTest, TheCardsKeepOneWidthCentredInTheWindow) {
     engine::Screen::setSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
 }
 
+// The Claim and the video's x3 buttons stand side by side under the cards, within their width and
+// centred with them, in a window of any shape.
+TEST_P(ResultCardFitTest, TheClaimButtonsStandWithinTheCardsWidth) {
+    const WindowShape shape = GetParam();
+    engine::Screen::setSize(shape.width, shape.height);
+    frames(2, FRAME);
+    const auto& cards =
+        dynamic_cast<const engine::RectTransform&>(ui().playerPositionCanvasGroup->transform());
+    const engine::Canvas& canvas = cards.gameObject().getComponentInParent<engine::Canvas>()->rootCanvas();
+    const auto onScreen = [&canvas](const engine::Transform& part) {
+        const auto corners = dynamic_cast<const engine::RectTransform&>(part).getWorldCorners();
+        return std::pair(canvas.worldToScreenPoint(corners[0]), canvas.worldToScreenPoint(corners[2]));
+    };
+    const auto [cardsLow, cardsHigh] = onScreen(cards);
+    const engine::Transform& buttons = ui().continueCanvasGroup->transform();
+    const engine::Transform* claim = buttons.find("ClaimButton");
+    const engine::Transform* tripled = buttons.find("DoubleRewardButton");
+    ASSERT_NE(claim, nullptr);
+    ASSERT_NE(tripled, nullptr);
+    const auto [claimLow, claimHigh] = onScreen(*claim);
+    const auto [tripledLow, tripledHigh] = onScreen(*tripled);
+    const std::string at = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+    EXPECT_GE(claimLow.x, cardsLow.x - 1) << at;
+    EXPECT_LE(claimHigh.x, tripledLow.x) << at;
+    EXPECT_LE(tripledHigh.x, cardsHigh.x + 1) << at;
+    EXPECT_NEAR((claimLow.x + tripledHigh.x) / 2, static_cast<float>(shape.width) / 2, 1) << at;
+    EXPECT_FLOAT_EQ(claimLow.y, tripledLow.y) << at;
+    EXPECT_LE(claimHigh.y, cardsLow.y) << "under the cards at " << at;
+    engine::Screen::setSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowShapes, ResultCardFitTest,
                          ::testing::Values(WindowShape{360, 640}, WindowShape{540, 960},
                                            WindowShape{768, 1024}, WindowShape{1080, 1920},

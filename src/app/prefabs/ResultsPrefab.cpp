@@ -176,16 +176,21 @@ ResultsPrefab::ResultButtons ResultsPrefab::resultButtons(UiController& ui, engi
                                                           engine::Transform& eliminatedContainer,
                                                           const GameUiPrefab::Looks& looks,
                                                           std::vector<engine::Color> reviveColors) {
-    engine::Button& claim = UiRootPrefab::button("ClaimButton", continuePanel, {0.28f, 0.5f}, {420, 200},
-                                                 "Claim", UiRootPrefab::BUTTON, 48);
+    // Side by side under the cards, within their width at every window shape.
+    constexpr engine::Vec2 size{420, 200};
+    const float spread = (GameUiPrefab::RESULT_CARDS_WIDTH - size.x) / 2;
+    engine::Button& claim = UiRootPrefab::button("ClaimButton", continuePanel, {0.5f, 0.5f}, size, "Claim",
+                                                 UiRootPrefab::BUTTON, 48);
+    claim.rectTransform().setAnchoredPosition({-spread, 0});
     claim.transform().find("Label")->setLocalPosition({0, -50, 0});
     ui.diamondUnmodifiedPivot = &rewardLabel(claim.transform(), ui.diamondsReceivedUnmodifiedText);
     // Yellow on the buttons' green and purple: rimmed.
     ui.skipBoostersOnClaimButtonText = &UiRootPrefab::outlined(UiRootPrefab::text(
         "SkipBoosters", claim.transform(), {0.88f, 0.85f}, {120, 60}, "", 36, UiRootPrefab::ACCENT));
 
-    WatchVideoButton& doubleReward = GameUiPrefab::videoButton(
-        "DoubleRewardButton", continuePanel, {0.72f, 0.5f}, {420, 200}, "", VIDEO_PURPLE, looks);
+    WatchVideoButton& doubleReward = GameUiPrefab::videoButton("DoubleRewardButton", continuePanel,
+                                                               {0.5f, 0.5f}, size, "", VIDEO_PURPLE, looks);
+    static_cast<engine::RectTransform&>(doubleReward.transform()).setAnchoredPosition({spread, 0});
     ui.diamondModifiedPivot = &rewardLabel(doubleReward.transform(), ui.diamondsReceivedModifiedText);
     ui.rewardedAdMultiplierText = &UiRootPrefab::outlined(UiRootPrefab::text(
         "Multiplier", doubleReward.transform(), {0.72f, 0.24f}, {160, 70}, "X3", 52, UiRootPrefab::ACCENT));
