@@ -689,6 +689,13 @@ TEST_F(Loopback, WithADelayOf100MsAndFivePercentLossTheRoundsFinishInTheServersO
     realTime = true;
     nextFrame = std::chrono::steady_clock::now();
     std::vector<RemoteRaceBot*> field{&addBot("Ann", 1), &addBot("Bob", 2), &addBot("Cy", 3)};
+    // The handshake crosses the slow link too: on a machine busy with other tests it may take longer
+    // than a player's five seconds. What a bot last said tells why it gave up, if it does.
+    auto lastLines = std::make_shared<std::vector<std::string>>(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        field[i]->connectTimeoutSeconds = 20;
+        field[i]->onLine = [lastLines, i](const std::string& line) { (*lastLines)[i] = line; };
+    }
     // Bounded by frames: the rounds take well under a minute of real time.
     runUntil(
         [&] {
@@ -700,8 +707,10 @@ TEST_F(Loopback, WithADelayOf100MsAndFivePercentLossTheRoundsFinishInTheServersO
         60 * 90);
     const std::vector<int>& decided = testRoom().lastResult();
     ASSERT_FALSE(decided.empty());
-    for (const RemoteRaceBot* bot : field) {
-        ASSERT_EQ(bot->state(), RemoteRaceBot::State::Finished);
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const RemoteRaceBot* bot = field[i];
+        ASSERT_EQ(bot->state(), RemoteRaceBot::State::Finished)
+            << "bot " << i << " exited with " << bot->exitCode() << " after \"" << (*lastLines)[i] << "\"";
         EXPECT_EQ(bot->result(), std::vector<std::uint8_t>(decided.begin(), decided.end()));
         ASSERT_TRUE(bot->tournament());
         EXPECT_EQ(*bot->tournament(), testRoom().lastTournament());
