@@ -21,6 +21,9 @@ Color Material::getColor(std::string_view name) const {
 }
 
 void Material::setColor(std::string_view name, const Color& color) {
+    if (name == COLOR) {
+        mainColor = color;
+    }
     if (const auto found = colorValues.find(name); found != colorValues.end()) {
         found->second = color;
     } else {

@@ -49,8 +49,8 @@ public:
     Vec2 mainTextureScale{1, 1};
     Vec2 mainTextureOffset{0, 0};
 
-    // The main colour, "_Color" (white for a new material).
-    Color color() const { return getColor(COLOR); }
+    // The main colour, "_Color" (white for a new material), the same value `getColor(COLOR)` gives.
+    Color color() const { return mainColor; }
     void setColor(const Color& color) { setColor(COLOR, color); }
 
     // A named colour; opaque black when it was never set.
@@ -67,6 +67,8 @@ public:
 
 private:
     std::string materialName;
+    // "_Color" kept beside its entry in colorValues, read for every drawn copy without a lookup.
+    Color mainColor = Color::white();
     std::map<std::string, Color, std::less<>> colorValues;
     std::map<std::string, float, std::less<>> floatValues;
 };

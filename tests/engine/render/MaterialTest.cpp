@@ -78,5 +78,27 @@ TEST_F(MaterialSharing, MaterialsReadChangedAndWrittenBackTouchOnlyThatRenderer)
     EXPECT_EQ(cylinder.materials(), materials) << "its own copies are not copied again";
 }
 
+TEST(MaterialColour, TheMainColourAndItsNamedEntryStayInStepHoweverEitherIsSet) {
+    Material material("Tile", ShaderKind::Standard, Color::red());
+    EXPECT_EQ(material.getColor(Material::COLOR), Color::red());
+    EXPECT_TRUE(material.hasColor(Material::COLOR));
+
+    material.setColor("_Color", Color::green());
+    EXPECT_EQ(material.color(), Color::green()) << "set by name, read as the main colour";
+
+    material.setColor(Color::blue());
+    EXPECT_EQ(material.getColor("_Color"), Color::blue()) << "set as the main colour, read by name";
+    EXPECT_EQ(material.colors().at("_Color"), Color::blue());
+
+    material.setColor("_GroundColor", Color::yellow());
+    EXPECT_EQ(material.color(), Color::blue()) << "another named colour leaves the main one alone";
+
+    const std::shared_ptr<Material> copy = material.copy();
+    copy->setColor("_Color", Color::red());
+    EXPECT_EQ(copy->color(), Color::red());
+    EXPECT_EQ(material.color(), Color::blue()) << "a copy's main colour is its own";
+    EXPECT_EQ(Material().color(), Color::white());
+}
+
 } // namespace
 } // namespace engine::test
