@@ -46,6 +46,10 @@ public:
     // its outline's straight pieces stay about a dozen pixels long at most, and a shape only a few
     // pixels across takes 6 or 4. One of 4, 6, 8, 12, 16 or ROUND_SEGMENTS.
     static int segmentsForPixels(float pixels);
+    // True when a solid shape whose bounding ball shows `pixels` across is too small to be seen:
+    // under UNSEEN_SHAPE it colours a pixel or two at most, often none, and is left out.
+    static bool tooSmallToSee(float pixels) { return pixels < UNSEEN_SHAPE; }
+    static constexpr float UNSEEN_SHAPE = 1.0f;
     // True when the shape is round, so that its coarse form differs.
     static bool hasDetail(PrimitiveMesh mesh);
     // The height range (min, max) of the shape along its own y axis, which split-colour materials

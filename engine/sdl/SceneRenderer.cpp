@@ -279,14 +279,18 @@ int SceneRenderer::segmentsFor(PrimitiveMesh mesh, const Mat4& model, float scal
     if (!PrimitiveMeshes::hasDetail(mesh)) {
         return PrimitiveMeshes::ROUND_SEGMENTS;
     }
-    const float size = scale;
+    const float pixels = scale * pixelsPerUnitAt(model);
+    // Behind the eye or at it: as it may cover the view, as fine as it comes.
+    return std::isfinite(pixels) ? PrimitiveMeshes::segmentsForPixels(pixels)
+                                 : PrimitiveMeshes::ROUND_SEGMENTS;
+}
+
+float SceneRenderer::pixelsPerUnitAt(const Mat4& model) const {
     if (cameraOrthographic) {
-        return PrimitiveMeshes::segmentsForPixels(size * pixelsAtUnitDistance);
+        return pixelsAtUnitDistance;
     }
     const float depth = -(cameraView * model[3]).z;
-    // Behind the eye or at it: as it may cover the view, as fine as it comes.
-    return depth > 0 ? PrimitiveMeshes::segmentsForPixels(size * pixelsAtUnitDistance / depth)
-                     : PrimitiveMeshes::ROUND_SEGMENTS;
+    return depth > 0 ? pixelsAtUnitDistance / depth : std::numeric_limits<float>::infinity();
 }
 
 bool SceneRenderer::clear(const Camera& camera) {
@@ -621,6 +625,8 @@ void SceneRenderer::gatherMeshes(const Camera& camera, const Mat4& viewProjectio
         const float eyeDepth = (cameraView * model[3]).z;
         nearestShape = std::min(nearestShape, -eyeDepth - boundingRadius(renderer->mesh) * scale);
         const int segments = segmentsFor(renderer->mesh, model, scale);
+        const bool tooSmall = PrimitiveMeshes::tooSmallToSee(2 * boundingRadius(renderer->mesh) * scale *
+                                                             pixelsPerUnitAt(model));
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
         bool firstSeeThrough = false;
         bool any = false;
@@ -629,13 +635,13 @@ void SceneRenderer::gatherMeshes(const Camera& camera, const Mat4& viewProjectio
                 const MaterialLook look = lookOf(*material);
                 firstSeeThrough = any ? firstSeeThrough : look.seeThrough;
                 any = true;
-                addMesh({renderer, material.get(), model, look}, eyeDepth, segments, mirrored);
+                addMesh({renderer, material.get(), model, look}, eyeDepth, segments, mirrored, tooSmall);
             }
         }
         if (!any) {
             const MaterialLook look = lookOf(defaultMaterial());
             firstSeeThrough = look.seeThrough;
-            addMesh({renderer, &defaultMaterial(), model, look}, eyeDepth, segments, mirrored);
+            addMesh({renderer, &defaultMaterial(), model, look}, eyeDepth, segments, mirrored, tooSmall);
         }
         if (shadowsWanted && !firstSeeThrough) {
             gatherShadowShapes(*renderer, model, eye);
@@ -643,11 +649,15 @@ void SceneRenderer::gatherMeshes(const Camera& camera, const Mat4& viewProjectio
     }
 }
 
-void SceneRenderer::addMesh(const MeshItem& item, float eyeDepth, int segments, bool mirrored) {
+void SceneRenderer::addMesh(const MeshItem& item, float eyeDepth, int segments, bool mirrored,
+                            bool tooSmall) {
     const MaterialLook& look = item.look;
     if (look.seeThrough) {
         seeThrough.push_back(
             {Transparent::Kind::Mesh, item.renderer, item, eyeDepth, item.renderer->sortingOrder});
+        return;
+    }
+    if (tooSmall) {
         return;
     }
     const MeshBatch batch{item.renderer->mesh, segments, look.lit, look.texture, look.split, mirrored};

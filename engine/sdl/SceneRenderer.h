@@ -117,7 +117,9 @@ private:
     // Sorts the shapes in view into the solid batches, the see-through list and the shadows'
     // casters and receivers.
     void gatherMeshes(const Camera& camera, const Mat4& viewProjection, bool shadowsWanted);
-    void addMesh(const MeshItem& item, float eyeDepth, int segments, bool mirrored);
+    // Puts the copy in its solid batch or the see-through list; a solid copy `tooSmall` to be
+    // seen is left out.
+    void addMesh(const MeshItem& item, float eyeDepth, int segments, bool mirrored, bool tooSmall);
     void gatherShadowShapes(const MeshRenderer& renderer, const Mat4& model, Vec3 eye);
     // Draws the solid batches, each nearest first, and forgets the batches no shape used.
     void drawOpaque(const Mat4& viewProjection);
@@ -148,6 +150,9 @@ private:
     // to look round at the size the current camera shows it (ROUND_SEGMENTS for shapes without
     // detail).
     int segmentsFor(PrimitiveMesh mesh, const Mat4& model, float scale) const;
+    // How many pixels one unit of a shape placed by `model` spans on the current camera's view;
+    // infinite for a shape at or behind the eye, which may cover the view.
+    float pixelsPerUnitAt(const Mat4& model) const;
     static bool isSeeThrough(const Material& material);
 
     QuadBatch& quads;

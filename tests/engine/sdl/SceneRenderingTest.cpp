@@ -2,6 +2,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextMesh.h"
+#include "engine/sdl/GlRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -330,3 +331,52 @@ TEST_F(SceneRenderingTest, OneSunLightsShapesAsTheProgramsLoopOverTheLightsDoes)
     }
     EXPECT_GT(shades.size(), 40u);
 }
+
+namespace {
+
+// A shape alone in the view of a camera at the origin looking along +z, and whether it is drawn.
+// The window is 960 pixels tall and the camera's view 60 degrees, so one unit ten units away
+// spans 83 pixels.
+struct SmallShapeCase {
+    const char* name;
+    PrimitiveMesh mesh;
+    Vec3 scale;
+    float distance;
+    bool seeThrough;
+    bool drawn;
+};
+
+class SmallShapeTest : public SceneRenderingTest, public ::testing::WithParamInterface<SmallShapeCase> {};
+
+} // namespace
+
+TEST_P(SmallShapeTest, ASolidShapeUnderAPixelAcrossIsNotDrawn) {
+    const SmallShapeCase& c = GetParam();
+    makeCamera({0, 0, 0}, BACKGROUND);
+    const Color colour = c.seeThrough ? Color{1, 0, 0, 0.5f} : RED;
+    makeMesh(c.mesh, {0, 0, c.distance}, Material::create("Red", ShaderKind::Unlit, colour))
+        .transform()
+        .setLocalScale(c.scale);
+
+    GlRenderer renderer;
+    renderer.render(Screen::width(), Screen::height());
+    EXPECT_EQ(renderer.lastTriangles() > 0, c.drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SmallShapeTest,
+    ::testing::Values(
+        // A ball 1.7 and 0.8 pixels across, near and far.
+        SmallShapeCase{"NearBallOfTwoPixels", PrimitiveMesh::Sphere, Vec3(0.01f), 5, false, true},
+        SmallShapeCase{"NearBallUnderAPixel", PrimitiveMesh::Sphere, Vec3(0.005f), 5, false, false},
+        SmallShapeCase{"FarBallOfTwoPixels", PrimitiveMesh::Sphere, Vec3(0.1f), 50, false, true},
+        SmallShapeCase{"FarBallUnderAPixel", PrimitiveMesh::Sphere, Vec3(0.1f), 100, false, false},
+        // A cube's and a capsule's ball round them is wider than they are: 1.4 and 1.5 pixels.
+        SmallShapeCase{"CubeWhoseCornersReachAPixel", PrimitiveMesh::Cube, Vec3(0.005f), 5, false, true},
+        SmallShapeCase{"CubeUnderAPixel", PrimitiveMesh::Cube, Vec3(0.003f), 5, false, false},
+        SmallShapeCase{"CapsuleOfOnePixelAndAHalf", PrimitiveMesh::Capsule, Vec3(0.004f), 5, false, true},
+        // A thin rod is measured by its length.
+        SmallShapeCase{"ThinLongRod", PrimitiveMesh::Cube, Vec3(0.001f, 1, 0.001f), 50, false, true},
+        // See-through shapes (glows, faded parts) are drawn at any size.
+        SmallShapeCase{"SeeThroughBallUnderAPixel", PrimitiveMesh::Sphere, Vec3(0.005f), 5, true, true}),
+    [](const ::testing::TestParamInfo<SmallShapeCase>& param) { return std::string(param.param.name); });
