@@ -15,7 +15,6 @@
 #include <cmath>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
-#include <map>
 #include <optional>
 
 namespace engine {
@@ -59,13 +58,15 @@ void GlRenderer::render(int width, int height) {
     textures->forgetDeadTargets();
 
     // Canvases drawn through a camera go with the camera whose view they follow, lowest first.
-    std::vector<Canvas*> topmostFirst = Canvas::rootCanvasesTopmostFirst();
-    std::vector<Canvas*> overlays;
-    std::map<const Camera*, std::vector<const Canvas*>> byCamera;
-    std::vector<std::pair<const Canvas*, CameraView>> unmatched;
-    // Drawn with the scene but following no camera: panels standing in the world.
-    std::vector<const Canvas*> inWorld;
+    const std::vector<Canvas*> topmostFirst = Canvas::rootCanvasesTopmostFirst();
     const std::vector<Camera*> cameras = Camera::allCameras();
+    overlays.clear();
+    unmatched.clear();
+    inWorld.clear();
+    canvasesByCamera.resize(cameras.size());
+    for (std::vector<const Canvas*>& canvases : canvasesByCamera) {
+        canvases.clear();
+    }
     for (auto it = topmostFirst.rbegin(); it != topmostFirst.rend(); ++it) {
         Canvas* canvas = *it;
         if (!canvas->isDrawnThroughCamera()) {
@@ -80,7 +81,7 @@ void GlRenderer::render(int width, int height) {
         auto camera = std::find_if(cameras.begin(), cameras.end(),
                                    [&](const Camera* c) { return !c->targetTexture && sameView(*c, *view); });
         if (camera != cameras.end()) {
-            byCamera[*camera].push_back(canvas);
+            canvasesByCamera[static_cast<std::size_t>(camera - cameras.begin())].push_back(canvas);
         } else {
             unmatched.emplace_back(canvas, *view);
         }
@@ -112,9 +113,10 @@ void GlRenderer::render(int width, int height) {
     glDepthMask(GL_TRUE);
     glClearColor(NO_CAMERA_COLOR.r, NO_CAMERA_COLOR.g, NO_CAMERA_COLOR.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const Camera* camera : cameras) {
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        const Camera* camera = cameras[i];
         if (!camera->targetTexture && !windowCover && !hiddenByOverlay(camera->pixelRect(), pixels, window)) {
-            scene->drawCamera(*camera, camera->pixelRect(), byCamera[camera], inWorld);
+            scene->drawCamera(*camera, camera->pixelRect(), canvasesByCamera[i], inWorld);
             meshes += scene->meshDrawCalls();
             triangles += scene->trianglesDrawn();
         }

@@ -10,12 +10,14 @@
 
 namespace engine {
 
+class Canvas;
 class Graphic;
 class QuadBatch;
 class SceneRenderer;
 class TextRenderer;
 class TextureLibrary;
 class UiRenderer;
+struct CameraView;
 
 // Draws a whole frame of the loaded scenes with OpenGL: first the cameras that draw into render
 // textures, then the cameras of the window by depth with the canvases drawn through them, then
@@ -57,8 +59,15 @@ private:
     std::unique_ptr<TextRenderer> text;
     std::unique_ptr<UiRenderer> ui;
     std::unique_ptr<SceneRenderer> scene;
-    // The graphics of each overlay canvas of the frame, lowest canvas first, in drawing order.
+    // The frame's canvases, kept with their capacity: the overlays lowest first and the graphics
+    // of each in drawing order; the canvases drawn through each camera (by its place among the
+    // cameras), those whose camera is not drawn with what is known of its view, and the panels
+    // standing in the world.
+    std::vector<Canvas*> overlays;
     std::vector<std::vector<Graphic*>> overlayGraphics;
+    std::vector<std::vector<const Canvas*>> canvasesByCamera;
+    std::vector<std::pair<const Canvas*, CameraView>> unmatched;
+    std::vector<const Canvas*> inWorld;
     int drawCalls = 0;
     long triangles = 0;
 };
