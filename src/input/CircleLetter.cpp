@@ -18,7 +18,9 @@ InputLetterCircle* CircleLetter::circle() const {
 void CircleLetter::initialize(char32_t newLetter, float diameter) {
     letter = newLetter;
     if (letterText) {
-        letterText->text = engine::Utf8::encode(newLetter);
+        // A plain blank would look like a disc left empty by mistake: the space shows the open box
+        // that marks a typed space, and still adds a space when chosen.
+        letterText->text = engine::Utf8::encode(newLetter == U' ' ? SPACE_MARK : newLetter);
     }
     if (circleImage) {
         circleImage->rectTransform().setSizeDelta({diameter, diameter});

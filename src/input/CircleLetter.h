@@ -34,6 +34,8 @@ public:
     engine::Ref<InputLetterCircle> letterCircle;
     // The disc's character (read-only to others).
     char32_t letter = U' ';
+    // What a space's disc shows: the open box that marks a typed space.
+    static constexpr char32_t SPACE_MARK = U'\u2423';
     bool isSelected = false;
     // Fill and ring colour while not selected.
     engine::Color transparentColor{1, 1, 1, 0};

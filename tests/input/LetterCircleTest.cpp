@@ -166,11 +166,11 @@ TEST_F(LetterCircleTest, EnteringADiscWithNothingSelectedSelectsNothing) {
     EXPECT_TRUE(circle->selectedLetters.empty());
 }
 
-TEST_F(LetterCircleTest, ASpaceIsADiscWithABlankThatAddsASpace) {
+TEST_F(LetterCircleTest, ASpaceIsADiscMarkedAsABlankThatAddsASpace) {
     circle->initialize("ICE TEA");
     CircleLetter* space = disc(U' ');
     ASSERT_NE(space, nullptr);
-    EXPECT_EQ(space->letterText->text, " ");
+    EXPECT_EQ(space->letterText->text, "\u2423") << "the open box that marks a space, not an empty disc";
     CircleLetter* i = disc(U'I');
     press(*i);
     enter(*space);
