@@ -30,6 +30,23 @@ protected:
         return canvas;
     }
 
+    // A canvas drawn through `camera`, `planeDistance` units in front of it.
+    static Canvas& makeCameraCanvas(const Camera& camera, float planeDistance) {
+        Canvas& canvas = makeCanvas();
+        canvas.renderMode = RenderMode::ScreenSpaceCamera;
+        canvas.planeDistance = planeDistance;
+        canvas.worldCamera = [&camera] {
+            CameraView view;
+            view.position = camera.transform().position();
+            view.rotation = camera.transform().rotation();
+            view.fieldOfView = camera.fieldOfView;
+            const Vec4 pixels = camera.pixelRect();
+            view.pixelRect = {pixels.x, pixels.y, pixels.z, pixels.w};
+            return std::optional<CameraView>(view);
+        };
+        return canvas;
+    }
+
     static RectTransform& makeRect(Transform& parent, Vec2 center, Vec2 size) {
         RectTransform& rect = RectTransform::create("Element", &parent);
         rect.setSizeDelta(size);
@@ -271,18 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, RimWidthTest, ::testing::Values(4.0f, 12.0f));
 TEST_F(InterfaceRenderingTest, ACanvasDrawnThroughTheCameraIsHiddenByNearerObjects) {
     Camera& camera = makeCamera();
     makeMesh(PrimitiveMesh::Cube, {0, 0, 0}, Material::create("Red", ShaderKind::Unlit, RED));
-    Canvas& canvas = makeCanvas();
-    canvas.renderMode = RenderMode::ScreenSpaceCamera;
-    canvas.planeDistance = 10;
-    canvas.worldCamera = [&camera] {
-        CameraView view;
-        view.position = camera.transform().position();
-        view.rotation = camera.transform().rotation();
-        view.fieldOfView = camera.fieldOfView;
-        const Vec4 pixels = camera.pixelRect();
-        view.pixelRect = {pixels.x, pixels.y, pixels.z, pixels.w};
-        return std::optional<CameraView>(view);
-    };
+    Canvas& canvas = makeCameraCanvas(camera, 10);
     Image& backdrop = makeRect(canvas.transform(), {0, 0}, {0, 0}).gameObject().addComponent<Image>();
     static_cast<RectTransform&>(backdrop.transform()).stretchToParent();
     backdrop.color = GREEN;
@@ -391,18 +397,7 @@ TEST_F(InterfaceRenderingTest, ACameraCanvasPanelHidesTheSceneOnlyWhenNothingSta
     Camera& camera = makeCamera();
     MeshRenderer& cube =
         makeMesh(PrimitiveMesh::Cube, {0, 0, 10}, Material::create("Red", ShaderKind::Unlit, RED));
-    Canvas& canvas = makeCanvas();
-    canvas.renderMode = RenderMode::ScreenSpaceCamera;
-    canvas.planeDistance = 10;
-    canvas.worldCamera = [&camera] {
-        CameraView view;
-        view.position = camera.transform().position();
-        view.rotation = camera.transform().rotation();
-        view.fieldOfView = camera.fieldOfView;
-        const Vec4 pixels = camera.pixelRect();
-        view.pixelRect = {pixels.x, pixels.y, pixels.z, pixels.w};
-        return std::optional<CameraView>(view);
-    };
+    Canvas& canvas = makeCameraCanvas(camera, 10);
     Image& panel = makeRect(canvas.transform(), {0, 0}, {0, 0}).gameObject().addComponent<Image>();
     static_cast<RectTransform&>(panel.transform()).stretchToParent();
     panel.color = GREEN;
