@@ -275,22 +275,20 @@ const GlMesh* SceneRenderer::meshFor(PrimitiveMesh mesh, int segments) {
     return found->second.get();
 }
 
-int SceneRenderer::segmentsFor(PrimitiveMesh mesh, const Mat4& model, float scale) const {
+int SceneRenderer::segmentsFor(PrimitiveMesh mesh, float pixelsAcross) {
     if (!PrimitiveMeshes::hasDetail(mesh)) {
         return PrimitiveMeshes::ROUND_SEGMENTS;
     }
-    const float pixels = scale * pixelsPerUnitAt(model);
     // Behind the eye or at it: as it may cover the view, as fine as it comes.
-    return std::isfinite(pixels) ? PrimitiveMeshes::segmentsForPixels(pixels)
-                                 : PrimitiveMeshes::ROUND_SEGMENTS;
+    return std::isfinite(pixelsAcross) ? PrimitiveMeshes::segmentsForPixels(pixelsAcross)
+                                       : PrimitiveMeshes::ROUND_SEGMENTS;
 }
 
-float SceneRenderer::pixelsPerUnitAt(const Mat4& model) const {
+float SceneRenderer::pixelsPerUnitAt(float eyeDepth) const {
     if (cameraOrthographic) {
         return pixelsAtUnitDistance;
     }
-    const float depth = -(cameraView * model[3]).z;
-    return depth > 0 ? pixelsAtUnitDistance / depth : std::numeric_limits<float>::infinity();
+    return eyeDepth < 0 ? pixelsAtUnitDistance / -eyeDepth : std::numeric_limits<float>::infinity();
 }
 
 bool SceneRenderer::clear(const Camera& camera) {
@@ -426,7 +424,8 @@ void SceneRenderer::setUpLights() {
 SceneRenderer::MeshBatch SceneRenderer::batchOf(const MeshItem& item) {
     const MaterialLook& look = item.look;
     return {item.renderer->mesh,
-            segmentsFor(item.renderer->mesh, item.model, largestScale(item.model)),
+            segmentsFor(item.renderer->mesh,
+                        largestScale(item.model) * pixelsPerUnitAt((cameraView * item.model[3]).z)),
             look.lit,
             look.texture,
             look.split,
@@ -624,9 +623,10 @@ void SceneRenderer::gatherMeshes(const Camera& camera, const Mat4& viewProjectio
         }
         const float eyeDepth = (cameraView * model[3]).z;
         nearestShape = std::min(nearestShape, -eyeDepth - boundingRadius(renderer->mesh) * scale);
-        const int segments = segmentsFor(renderer->mesh, model, scale);
-        const bool tooSmall = PrimitiveMeshes::tooSmallToSee(2 * boundingRadius(renderer->mesh) * scale *
-                                                             pixelsPerUnitAt(model));
+        const float pixelsPerUnit = pixelsPerUnitAt(eyeDepth);
+        const int segments = segmentsFor(renderer->mesh, scale * pixelsPerUnit);
+        const bool tooSmall =
+            PrimitiveMeshes::tooSmallToSee(2 * boundingRadius(renderer->mesh) * scale * pixelsPerUnit);
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
         bool firstSeeThrough = false;
         bool any = false;

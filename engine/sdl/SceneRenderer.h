@@ -149,10 +149,11 @@ private:
     // Segments round the axis that a shape placed by `model` (largest axis scale `scale`) needs
     // to look round at the size the current camera shows it (ROUND_SEGMENTS for shapes without
     // detail).
-    int segmentsFor(PrimitiveMesh mesh, const Mat4& model, float scale) const;
-    // How many pixels one unit of a shape placed by `model` spans on the current camera's view;
-    // infinite for a shape at or behind the eye, which may cover the view.
-    float pixelsPerUnitAt(const Mat4& model) const;
+    // `pixelsAcross` is the shape's size in pixels (infinite at or behind the eye).
+    static int segmentsFor(PrimitiveMesh mesh, float pixelsAcross);
+    // How many pixels one unit spans on the current camera's view `eyeDepth` (eye space z, negative
+    // in front) away; infinite at or behind the eye, where a shape may cover the view.
+    float pixelsPerUnitAt(float eyeDepth) const;
     static bool isSeeThrough(const Material& material);
 
     QuadBatch& quads;
