@@ -96,6 +96,34 @@ protected:
 
     static std::string toString(GameState state) { return std::to_string(static_cast<int>(state)); }
 
+    // Runs to each of the player's walls, lets the camera settle in the wall view, answers right
+    // and watches the way on for a while; `answered` holds the wall from the answer until then,
+    // after `settled` has seen it. Returns how many walls were answered.
+    int answerEveryWall(engine::Ref<PlatformWall>& answered,
+                        const std::function<void(PlatformWall&)>& settled = {}) {
+        int walls = 0;
+        while (runToNextWall()) {
+            driver().runFor(1.2f);
+            answered = engine::Ref<PlatformWall>(playerWall());
+            if (settled) {
+                settled(*playerWall());
+            }
+            answer(rightAnswerFor(*playerWall()));
+            driver().runFor(1.2f);
+            answered.reset();
+            ++walls;
+        }
+        return walls;
+    }
+
+    // Keeps the first few faults seen after a wall's answer, with the wall and the frame.
+    void noteFault(std::vector<std::string>& faults, const PlatformWall& wall, const std::string& fault) {
+        if (!fault.empty() && faults.size() < 5) {
+            faults.push_back(
+                fmt::format("wall {} frame {}: {}", wall.wallNumber, driver().framesRun(), fault));
+        }
+    }
+
     std::vector<std::string> inside;
     int framesWatched = 0;
 };
@@ -211,20 +239,9 @@ TEST_F(CameraClearanceTest, WhileTheCameraPullsBackTheWallsScreenIsWholeOrGone) 
         }
         const std::string fault = screenFault(*answered);
         framesWithScreen += answered->canvas && !answered->canvas->isDestroyPending() ? 1 : 0;
-        if (!fault.empty() && faults.size() < 5) {
-            faults.push_back(
-                fmt::format("wall {} frame {}: {}", answered->wallNumber, driver().framesRun(), fault));
-        }
+        noteFault(faults, *answered, fault);
     });
-    int walls = 0;
-    while (runToNextWall()) {
-        driver().runFor(1.2f);
-        answered = engine::Ref<PlatformWall>(playerWall());
-        answer(rightAnswerFor(*playerWall()));
-        driver().runFor(1.2f);
-        answered.reset();
-        ++walls;
-    }
+    const int walls = answerEveryWall(answered);
     EXPECT_GE(walls, 2);
     EXPECT_GT(framesWithScreen, 0) << "the screen was watched after the answer";
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
@@ -308,23 +325,12 @@ TEST_F(CameraClearanceTest, AnOpenedWallsScreenStaysWhileTheCameraFramesItAndGoe
             ++framedWhileOpen;
             fault = shown ? "" : "the camera frames the screen's place, but the screen is gone";
         }
-        if (!fault.empty() && faults.size() < 5) {
-            faults.push_back(
-                fmt::format("wall {} frame {}: {}", answered->wallNumber, driver().framesRun(), fault));
-        }
+        noteFault(faults, *answered, fault);
     });
-    int walls = 0;
-    while (runToNextWall()) {
-        // The camera settles in the wall view first.
-        driver().runFor(1.2f);
-        answered = engine::Ref<PlatformWall>(playerWall());
-        corners = screenCorners(*answered);
+    const int walls = answerEveryWall(answered, [&](PlatformWall& wall) {
+        corners = screenCorners(wall);
         left = false;
-        answer(rightAnswerFor(*playerWall()));
-        driver().runFor(1.2f);
-        answered.reset();
-        ++walls;
-    }
+    });
     EXPECT_GE(walls, 2);
     EXPECT_GT(framedWhileOpen, walls) << "the camera frames the screen for more than the frame of the answer";
     EXPECT_GT(leftBehind, 0);
