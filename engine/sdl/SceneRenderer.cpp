@@ -119,6 +119,16 @@ float largestScale(const Mat4& model) {
     return std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
 }
 
+// How wide the round outline of `mesh` placed by `model` is, in world units, where `largest` is
+// the model's largest scale: a cylinder or a capsule is round only across, so a tall pillar needs no
+// more pieces round than a short one.
+float roundWidth(const Mat4& model, PrimitiveMesh mesh, float largest) {
+    if (mesh == PrimitiveMesh::Cylinder || mesh == PrimitiveMesh::Capsule) {
+        return std::max(glm::length(Vec3(model[0])), glm::length(Vec3(model[2])));
+    }
+    return largest;
+}
+
 // The six planes of the clip volume of `viewProjection`, each as a row combination of the matrix
 // (Gribb and Hartmann), scaled so that they measure distances in world units; a plane that
 // degenerates to nothing is left at zero, which keeps everything.
@@ -425,7 +435,8 @@ SceneRenderer::MeshBatch SceneRenderer::batchOf(const MeshItem& item) {
     const MaterialLook& look = item.look;
     return {item.renderer->mesh,
             segmentsFor(item.renderer->mesh,
-                        largestScale(item.model) * pixelsPerUnitAt((cameraView * item.model[3]).z)),
+                        roundWidth(item.model, item.renderer->mesh, largestScale(item.model)) *
+                            pixelsPerUnitAt((cameraView * item.model[3]).z)),
             look.lit,
             look.texture,
             look.split,
@@ -624,7 +635,8 @@ void SceneRenderer::gatherMeshes(const Camera& camera, const Mat4& viewProjectio
         const float eyeDepth = (cameraView * model[3]).z;
         nearestShape = std::min(nearestShape, -eyeDepth - boundingRadius(renderer->mesh) * scale);
         const float pixelsPerUnit = pixelsPerUnitAt(eyeDepth);
-        const int segments = segmentsFor(renderer->mesh, scale * pixelsPerUnit);
+        const int segments =
+            segmentsFor(renderer->mesh, roundWidth(model, renderer->mesh, scale) * pixelsPerUnit);
         const bool tooSmall =
             PrimitiveMeshes::tooSmallToSee(2 * boundingRadius(renderer->mesh) * scale * pixelsPerUnit);
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0;

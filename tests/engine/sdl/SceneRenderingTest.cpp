@@ -380,3 +380,19 @@ INSTANTIATE_TEST_SUITE_P(
         // See-through shapes (glows, faded parts) are drawn at any size.
         SmallShapeCase{"SeeThroughBallUnderAPixel", PrimitiveMesh::Sphere, Vec3(0.005f), 5, true, true}),
     [](const ::testing::TestParamInfo<SmallShapeCase>& param) { return std::string(param.param.name); });
+
+TEST_F(SceneRenderingTest, ATallPillarIsCutIntoAsManyPiecesRoundAsAShortOneOfItsWidth) {
+    makeCamera({0, 0, 0}, BACKGROUND);
+    const auto stone = Material::create("Stone", ShaderKind::Unlit, RED);
+    MeshRenderer& pillar = makeMesh(PrimitiveMesh::Cylinder, {0, 0, 20}, stone);
+    GlRenderer renderer;
+    const auto trianglesAtScale = [&](Vec3 scale) {
+        pillar.transform().setLocalScale(scale);
+        renderer.render(Screen::width(), Screen::height());
+        return renderer.lastTriangles();
+    };
+    const long stub = trianglesAtScale({0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(trianglesAtScale({0.5f, 30, 0.5f}), stub);
+    // Wider, it is rounder.
+    EXPECT_GT(trianglesAtScale({8, 0.5f, 8}), stub);
+}
