@@ -173,6 +173,43 @@ MeshData PrimitiveMeshes::cube() {
     return mesh;
 }
 
+MeshData PrimitiveMeshes::sharedCornerCube() {
+    // Each face owns one corner, no two faces the same one, and ends both its triangles there.
+    struct Face {
+        Vec3 normal;
+        Vec3 owned;
+    };
+    const std::array<Face, 6> faces{{{{1, 0, 0}, {1, 1, 1}},
+                                     {{-1, 0, 0}, {-1, -1, -1}},
+                                     {{0, 1, 0}, {-1, 1, 1}},
+                                     {{0, -1, 0}, {1, -1, -1}},
+                                     {{0, 0, 1}, {1, -1, 1}},
+                                     {{0, 0, -1}, {-1, 1, -1}}}};
+    const auto cornerOf = [](Vec3 signs) {
+        return static_cast<std::uint32_t>((signs.x > 0 ? 1 : 0) | (signs.y > 0 ? 2 : 0) |
+                                          (signs.z > 0 ? 4 : 0));
+    };
+    MeshData mesh;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 signs{(corner & 1) != 0 ? 1.0f : -1.0f, (corner & 2) != 0 ? 1.0f : -1.0f,
+                         (corner & 4) != 0 ? 1.0f : -1.0f};
+        mesh.vertices.push_back({signs * RADIUS, glm::normalize(signs), {0, 0}});
+    }
+    for (const Face& face : faces) {
+        mesh.vertices[cornerOf(face.owned)].normal = face.normal;
+        // The face's corners counter-clockwise about its normal: u and v span it, u x v = normal.
+        const Vec3 u{face.normal.z, face.normal.x, face.normal.y};
+        const Vec3 v = glm::cross(face.normal, u);
+        const std::array<std::uint32_t, 4> ring{cornerOf(face.normal - u - v), cornerOf(face.normal + u - v),
+                                                cornerOf(face.normal + u + v), cornerOf(face.normal - u + v)};
+        const auto first = static_cast<std::size_t>(
+            std::find(ring.begin(), ring.end(), cornerOf(face.owned)) - ring.begin());
+        const auto at = [&](std::size_t step) { return ring[(first + step) % ring.size()]; };
+        mesh.indices.insert(mesh.indices.end(), {at(1), at(2), at(0), at(2), at(3), at(0)});
+    }
+    return mesh;
+}
+
 MeshData PrimitiveMeshes::sphere(int segments, int rings) {
     MeshData mesh;
     for (int row = 0; row <= rings; ++row) {

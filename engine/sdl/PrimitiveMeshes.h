@@ -57,6 +57,10 @@ public:
     static Vec2 heightRange(PrimitiveMesh mesh);
 
     static MeshData cube();
+    // The cube with each corner shared by the three faces that meet there, a third as many corners
+    // for the renderer to transform, for flat colours only: each triangle's last corner carries its
+    // face's normal (OpenGL takes a flat output from the last corner) and no corner a texture point.
+    static MeshData sharedCornerCube();
     static MeshData sphere(int segments = ROUND_SEGMENTS, int rings = SPHERE_RINGS);
     static MeshData cylinder(int segments = ROUND_SEGMENTS);
     static MeshData capsule(int segments = ROUND_SEGMENTS, int rings = SPHERE_RINGS);

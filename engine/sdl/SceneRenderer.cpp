@@ -46,6 +46,7 @@ constexpr unsigned LIT = 1;
 constexpr unsigned TEXTURED = 2;
 constexpr unsigned SPLIT = 4;
 constexpr unsigned ONE_SUN = 8;
+constexpr unsigned FLAT = 16;
 
 // How dark a blob shadow is at its middle, for an object standing on its surface.
 constexpr float SHADOW_DARKNESS = 0.45f;
@@ -203,7 +204,7 @@ WorldBox worldBox(const Mat4& model, PrimitiveMesh mesh) {
 SceneRenderer::SceneRenderer(QuadBatch& batch, UiRenderer& ui, TextureLibrary& textures)
     : quads(batch), uiRenderer(ui), library(textures),
       meshShaders("mesh", ShaderSources::MESH_VERTEX, ShaderSources::MESH_FRAGMENT,
-                  {"LIT", "TEXTURED", "SPLIT", "ONE_SUN"}),
+                  {"LIT", "TEXTURED", "SPLIT", "ONE_SUN", "FLAT"}),
       skyShader("sky", ShaderSources::SKY_VERTEX, ShaderSources::SKY_FRAGMENT) {
     glGenVertexArrays(1, &emptyVertexArray);
 }
@@ -271,18 +272,28 @@ bool SceneRenderer::isSeeThrough(const Material& material) {
     }
 }
 
-const GlMesh* SceneRenderer::meshFor(PrimitiveMesh mesh, int segments) {
-    if (mesh == PrimitiveMesh::None) {
+const GlMesh* SceneRenderer::meshFor(const MeshBatch& batch) {
+    if (batch.mesh == PrimitiveMesh::None) {
         return nullptr;
     }
-    const auto key = std::make_pair(mesh, segments);
+    const auto key = std::make_tuple(batch.mesh, batch.segments, batch.sharedCorners);
     auto found = meshes.find(key);
     if (found == meshes.end()) {
-        found =
-            meshes.emplace(key, std::make_unique<GlMesh>(PrimitiveMeshes::buildWithSegments(mesh, segments)))
-                .first;
+        found = meshes
+                    .emplace(key, std::make_unique<GlMesh>(
+                                      batch.sharedCorners
+                                          ? PrimitiveMeshes::sharedCornerCube()
+                                          : PrimitiveMeshes::buildWithSegments(batch.mesh, batch.segments)))
+                    .first;
     }
     return found->second.get();
+}
+
+SceneRenderer::MeshBatch SceneRenderer::batchFor(PrimitiveMesh mesh, int segments, const MaterialLook& look,
+                                                 bool mirrored) {
+    // A texture needs each face's own corners, and a split colour interpolates its light.
+    const bool sharedCorners = mesh == PrimitiveMesh::Cube && look.texture == nullptr && !look.split;
+    return {mesh, segments, look.lit, look.texture, look.split, mirrored, sharedCorners};
 }
 
 int SceneRenderer::segmentsFor(PrimitiveMesh mesh, float pixelsAcross) {
@@ -432,15 +443,11 @@ void SceneRenderer::setUpLights() {
 }
 
 SceneRenderer::MeshBatch SceneRenderer::batchOf(const MeshItem& item) {
-    const MaterialLook& look = item.look;
-    return {item.renderer->mesh,
-            segmentsFor(item.renderer->mesh,
-                        roundWidth(item.model, item.renderer->mesh, largestScale(item.model)) *
-                            pixelsPerUnitAt((cameraView * item.model[3]).z)),
-            look.lit,
-            look.texture,
-            look.split,
-            glm::determinant(glm::mat3(item.model)) < 0};
+    const PrimitiveMesh mesh = item.renderer->mesh;
+    const float pixelsAcross = roundWidth(item.model, mesh, largestScale(item.model)) *
+                               pixelsPerUnitAt((cameraView * item.model[3]).z);
+    return batchFor(mesh, segmentsFor(mesh, pixelsAcross), item.look,
+                    glm::determinant(glm::mat3(item.model)) < 0);
 }
 
 MeshInstance SceneRenderer::instanceOf(const MeshItem& item) {
@@ -458,15 +465,18 @@ MeshInstance SceneRenderer::instanceOf(const MeshItem& item) {
 
 void SceneRenderer::drawMeshes(const MeshBatch& batch, const std::vector<MeshInstance>& instances,
                                const Mat4& viewProjection, Blending blending) {
-    const GlMesh* mesh = meshFor(batch.mesh, batch.segments);
+    const GlMesh* mesh = meshFor(batch);
     if (mesh == nullptr || instances.empty()) {
         return;
     }
     // One sun and no lamps, the common scene, is lit without the loop over the lights: every corner
     // of every copy runs it on a renderer that shades vertices on the CPU.
     const bool oneSun = batch.lit && lightCount == 1 && lightVectors[0].w == 0;
-    GlShader& shader = meshShaders.get((batch.lit ? LIT : 0u) | (batch.texture != nullptr ? TEXTURED : 0u) |
-                                       (batch.split ? SPLIT : 0u) | (oneSun ? ONE_SUN : 0u));
+    // Only a lit colour is passed on smoothly; without light it is flat already.
+    const bool flat = batch.sharedCorners && batch.lit;
+    GlShader& shader =
+        meshShaders.get((batch.lit ? LIT : 0u) | (batch.texture != nullptr ? TEXTURED : 0u) |
+                        (batch.split ? SPLIT : 0u) | (oneSun ? ONE_SUN : 0u) | (flat ? FLAT : 0u));
     shader.use();
     shader.set("uViewProjection", viewProjection);
     if (batch.lit) {
@@ -672,7 +682,7 @@ void SceneRenderer::addMesh(const MeshItem& item, float eyeDepth, int segments, 
     if (tooSmall) {
         return;
     }
-    const MeshBatch batch{item.renderer->mesh, segments, look.lit, look.texture, look.split, mirrored};
+    const MeshBatch batch = batchFor(item.renderer->mesh, segments, look, mirrored);
     // Shapes of one batch often come in a row (a character's parts, a track's boxes).
     if (lastBatch == nullptr || !(lastBatchKey == batch)) {
         lastBatch = &opaqueBatches[batch];

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace engine {
@@ -88,6 +89,7 @@ private:
     };
 
     // Copies of one mesh that draw in one call: same shape, shading, texture and handedness.
+    // `sharedCorners`: a cube of flat colour, drawn with the corners its faces share.
     struct MeshBatch {
         PrimitiveMesh mesh;
         int segments;
@@ -95,6 +97,7 @@ private:
         const GlTexture* texture;
         bool split;
         bool mirrored;
+        bool sharedCorners;
         auto operator<=>(const MeshBatch&) const = default;
     };
     enum class Blending { None, Alpha, Additive };
@@ -145,7 +148,9 @@ private:
                     const Mat4& viewProjection, Blending blending);
     void drawSprite(const SpriteRenderer& sprite);
     void drawParticles(const ParticleSystem& particles, const Camera& camera);
-    const GlMesh* meshFor(PrimitiveMesh mesh, int segments);
+    const GlMesh* meshFor(const MeshBatch& batch);
+    // The batch of `mesh` in `look`, `segments` round, mirrored or not.
+    static MeshBatch batchFor(PrimitiveMesh mesh, int segments, const MaterialLook& look, bool mirrored);
     // Segments round the axis that a shape placed by `model` (largest axis scale `scale`) needs
     // to look round at the size the current camera shows it (ROUND_SEGMENTS for shapes without
     // detail).
@@ -162,7 +167,7 @@ private:
     ShaderVariants meshShaders;
     GlShader skyShader;
     unsigned emptyVertexArray = 0;
-    std::map<std::pair<PrimitiveMesh, int>, std::unique_ptr<GlMesh>> meshes;
+    std::map<std::tuple<PrimitiveMesh, int, bool>, std::unique_ptr<GlMesh>> meshes;
     // Of the camera being drawn: its view and how many pixels one unit covers one unit away.
     Mat4 cameraView{1};
     float pixelsAtUnitDistance = 1;

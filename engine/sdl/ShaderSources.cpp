@@ -40,7 +40,12 @@ flat out vec2 vSplit;
 // every triangle.
 #if defined(LIT) && !defined(SPLIT)
 #define LIT_COLOR 1
+// FLAT: the faces share their corners, and a face takes the colour of its last one.
+#ifdef FLAT
+flat out vec4 vColor;
+#else
 out vec4 vColor;
+#endif
 #else
 #ifdef LIT
 out vec3 vLight;
@@ -109,7 +114,11 @@ uniform vec2 uHeightRange;
 #endif
 #if defined(LIT) && !defined(SPLIT)
 #define LIT_COLOR 1
+#ifdef FLAT
+flat in vec4 vColor;
+#else
 in vec4 vColor;
+#endif
 #else
 #ifdef LIT
 in vec3 vLight;

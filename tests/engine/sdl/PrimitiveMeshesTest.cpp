@@ -18,7 +18,14 @@ struct Shape {
     // A closed convex surface: every edge has two faces and every face looks away from the middle.
     bool closed;
     bool coarse = false;
+    // The cube whose faces share their corners: only a triangle's last corner tells its normal.
+    bool sharedCorners = false;
 };
+
+MeshData meshOf(const Shape& shape) {
+    return shape.sharedCorners ? PrimitiveMeshes::sharedCornerCube()
+                               : PrimitiveMeshes::build(shape.mesh, shape.coarse);
+}
 
 const Shape SHAPES[] = {
     {PrimitiveMesh::Cube, "Cube", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
@@ -30,6 +37,7 @@ const Shape SHAPES[] = {
     {PrimitiveMesh::Sphere, "CoarseSphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, true},
     {PrimitiveMesh::Cylinder, "CoarseCylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, true},
     {PrimitiveMesh::Capsule, "CoarseCapsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, true},
+    {PrimitiveMesh::Cube, "SharedCornerCube", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, false, true},
 };
 
 class PrimitiveMeshesTest : public ::testing::TestWithParam<Shape> {};
@@ -43,7 +51,7 @@ std::tuple<long, long, long> welded(Vec3 p) {
 
 TEST_P(PrimitiveMeshesTest, FillsItsDocumentedBoxWithValidTriangles) {
     const Shape& shape = GetParam();
-    const MeshData mesh = PrimitiveMeshes::build(shape.mesh, shape.coarse);
+    const MeshData mesh = meshOf(shape);
     ASSERT_FALSE(mesh.vertices.empty());
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
     Vec3 low(1e9f);
@@ -68,7 +76,7 @@ TEST_P(PrimitiveMeshesTest, FillsItsDocumentedBoxWithValidTriangles) {
 
 TEST_P(PrimitiveMeshesTest, EveryTriangleTurnsCounterClockwiseAboutItsOutwardNormal) {
     const Shape& shape = GetParam();
-    const MeshData mesh = PrimitiveMeshes::build(shape.mesh, shape.coarse);
+    const MeshData mesh = meshOf(shape);
     const Vec3 middle = (shape.min + shape.max) / 2.0f;
     for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
         const MeshVertex& a = mesh.vertices[mesh.indices[i]];
@@ -76,8 +84,14 @@ TEST_P(PrimitiveMeshesTest, EveryTriangleTurnsCounterClockwiseAboutItsOutwardNor
         const MeshVertex& c = mesh.vertices[mesh.indices[i + 2]];
         const Vec3 turn = glm::cross(b.position - a.position, c.position - a.position);
         ASSERT_GT(glm::length(turn), 1e-8f) << shape.name << " triangle " << i / 3 << " is degenerate";
-        const Vec3 normal = glm::normalize(a.normal + b.normal + c.normal);
-        EXPECT_GT(glm::dot(glm::normalize(turn), normal), 0.5f) << shape.name << " triangle " << i / 3;
+        if (shape.sharedCorners) {
+            // The flat colour of the face comes from the last corner, lit by its normal.
+            EXPECT_GT(glm::dot(glm::normalize(turn), c.normal), 0.999f)
+                << shape.name << " triangle " << i / 3;
+        } else {
+            const Vec3 normal = glm::normalize(a.normal + b.normal + c.normal);
+            EXPECT_GT(glm::dot(glm::normalize(turn), normal), 0.5f) << shape.name << " triangle " << i / 3;
+        }
         if (shape.closed) {
             const Vec3 centroid = (a.position + b.position + c.position) / 3.0f;
             EXPECT_GT(glm::dot(turn, centroid - middle), 0) << shape.name << " triangle " << i / 3;
@@ -93,7 +107,7 @@ TEST(PrimitiveMeshes, ClosedShapesHaveNoHoles) {
         if (!shape.closed) {
             continue;
         }
-        const MeshData mesh = PrimitiveMeshes::build(shape.mesh, shape.coarse);
+        const MeshData mesh = meshOf(shape);
         // Each directed edge of a closed surface appears once, and its reverse once.
         std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> edges;
         for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {

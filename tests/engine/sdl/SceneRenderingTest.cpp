@@ -9,8 +9,11 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/sdl/WindowFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
+#include <vector>
 
 using namespace engine;
 using namespace engine::testing;
@@ -77,6 +80,55 @@ TEST_F(SceneRenderingTest, StandardMaterialsAreLitByHowSquarelyTheLightMeetsThem
     EXPECT_GT(facing, 0.95f);
     EXPECT_NEAR(away, RenderSettings::ambientLight().r, 0.03f);
     (void)light;
+}
+
+TEST_F(SceneRenderingTest, EachFaceOfATurnedCubeTakesTheLightOfItsOwnNormal) {
+    makeCamera({0, 0, -5}, Color::black());
+    MeshRenderer& cube = makeMesh(PrimitiveMesh::Cube, {0, 0, 0},
+                                  Material::create("White", ShaderKind::Standard, Color::white()));
+    const Quat turn = Rotation::fromEuler({30, 40, 10});
+    cube.transform().setRotation(turn);
+    GameObject& sun = GameObject::create("Sun");
+    sun.transform().setRotation(Rotation::fromEuler({20, 60, 0}));
+    Light& light = sun.addComponent<Light>();
+    light.intensity = 0.5f;
+
+    // The shades the three faces turned to the camera should have.
+    std::vector<float> expected;
+    for (const Vec3 axis : {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)}) {
+        for (const float side : {1.0f, -1.0f}) {
+            const Vec3 normal = turn * (axis * side);
+            if (glm::dot(normal, Vec3(0, 0, -5)) > 0) {
+                const float sunlit = std::max(glm::dot(normal, -sun.transform().forward()), 0.0f);
+                expected.push_back(RenderSettings::ambientLight().r + light.intensity * sunlit);
+            }
+        }
+    }
+    ASSERT_EQ(expected.size(), 3u);
+
+    // The three commonest shades of the picture are the faces'.
+    const Picture picture = capture();
+    std::map<int, int> shades;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const int shade = static_cast<int>(std::lround(picture.at(x, y).r * 255));
+            if (shade > 0) {
+                ++shades[shade];
+            }
+        }
+    }
+    std::vector<std::pair<int, int>> byCount(shades.begin(), shades.end());
+    std::sort(byCount.begin(), byCount.end(), [](auto a, auto b) { return a.second > b.second; });
+    ASSERT_GE(byCount.size(), 3u);
+    std::vector<float> found;
+    for (std::size_t i = 0; i < 3; ++i) {
+        found.push_back(static_cast<float>(byCount[i].first) / 255.0f);
+    }
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(found[i], expected[i], 2.5f / 255) << "face " << i;
+    }
 }
 
 TEST_F(SceneRenderingTest, SeeThroughSurfacesBlendOverWhatIsBehindThem) {
