@@ -44,6 +44,8 @@ engine::MeshRenderer& part(engine::Transform& parent, const std::string& name, e
     auto& renderer = object.addComponent<engine::MeshRenderer>();
     renderer.mesh = mesh;
     renderer.setSharedMaterial(material);
+    // Tiles only take the blobs of what stands on them: nothing lies under a tile to take its own.
+    renderer.castShadows = false;
     return renderer;
 }
 
@@ -181,6 +183,8 @@ engine::Template<engine::Transform> TrackPrefabs::backgroundBuilding() {
         auto& renderer = pillar.addComponent<engine::MeshRenderer>();
         renderer.mesh = engine::PrimitiveMesh::Cylinder;
         renderer.setSharedMaterial(stone);
+        // Pillars rise out of the surface or out of the sky below: no surface under them to take a blob.
+        renderer.castShadows = false;
         return pillar.transform();
     });
 }
