@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/sdl/GlTexture.h"
+#include "engine/sdl/PlacedCopies.h"
 #include "engine/sdl/ProceduralTextures.h"
 #include "engine/sdl/QuadBatch.h"
 #include "engine/sdl/ShaderSources.h"
@@ -47,6 +48,7 @@ constexpr unsigned TEXTURED = 2;
 constexpr unsigned SPLIT = 4;
 constexpr unsigned ONE_SUN = 8;
 constexpr unsigned FLAT = 16;
+constexpr unsigned PLACED = 32;
 
 // How dark a blob shadow is at its middle, for an object standing on its surface.
 constexpr float SHADOW_DARKNESS = 0.45f;
@@ -204,8 +206,9 @@ WorldBox worldBox(const Mat4& model, PrimitiveMesh mesh) {
 SceneRenderer::SceneRenderer(QuadBatch& batch, UiRenderer& ui, TextureLibrary& textures)
     : quads(batch), uiRenderer(ui), library(textures),
       meshShaders("mesh", ShaderSources::MESH_VERTEX, ShaderSources::MESH_FRAGMENT,
-                  {"LIT", "TEXTURED", "SPLIT", "ONE_SUN", "FLAT"}),
-      skyShader("sky", ShaderSources::SKY_VERTEX, ShaderSources::SKY_FRAGMENT) {
+                  {"LIT", "TEXTURED", "SPLIT", "ONE_SUN", "FLAT", "PLACED"}),
+      skyShader("sky", ShaderSources::SKY_VERTEX, ShaderSources::SKY_FRAGMENT),
+      placedCubes(std::make_unique<PlacedCopies>(PrimitiveMeshes::sharedCornerCube())) {
     glGenVertexArrays(1, &emptyVertexArray);
 }
 
@@ -276,14 +279,12 @@ const GlMesh* SceneRenderer::meshFor(const MeshBatch& batch) {
     if (batch.mesh == PrimitiveMesh::None) {
         return nullptr;
     }
-    const auto key = std::make_tuple(batch.mesh, batch.segments, batch.sharedCorners);
+    const auto key = std::make_pair(batch.mesh, batch.segments);
     auto found = meshes.find(key);
     if (found == meshes.end()) {
         found = meshes
                     .emplace(key, std::make_unique<GlMesh>(
-                                      batch.sharedCorners
-                                          ? PrimitiveMeshes::sharedCornerCube()
-                                          : PrimitiveMeshes::buildWithSegments(batch.mesh, batch.segments)))
+                                      PrimitiveMeshes::buildWithSegments(batch.mesh, batch.segments)))
                     .first;
     }
     return found->second.get();
@@ -465,8 +466,10 @@ MeshInstance SceneRenderer::instanceOf(const MeshItem& item) {
 
 void SceneRenderer::drawMeshes(const MeshBatch& batch, const std::vector<MeshInstance>& instances,
                                const Mat4& viewProjection, Blending blending) {
-    const GlMesh* mesh = meshFor(batch);
-    if (mesh == nullptr || instances.empty()) {
+    // Cubes of a flat colour are placed here and drawn in one stream of their shared corners.
+    const bool placed = batch.sharedCorners;
+    const GlMesh* mesh = placed ? nullptr : meshFor(batch);
+    if ((mesh == nullptr && !placed) || instances.empty()) {
         return;
     }
     // One sun and no lamps, the common scene, is lit without the loop over the lights: every corner
@@ -474,9 +477,9 @@ void SceneRenderer::drawMeshes(const MeshBatch& batch, const std::vector<MeshIns
     const bool oneSun = batch.lit && lightCount == 1 && lightVectors[0].w == 0;
     // Only a lit colour is passed on smoothly; without light it is flat already.
     const bool flat = batch.sharedCorners && batch.lit;
-    GlShader& shader =
-        meshShaders.get((batch.lit ? LIT : 0u) | (batch.texture != nullptr ? TEXTURED : 0u) |
-                        (batch.split ? SPLIT : 0u) | (oneSun ? ONE_SUN : 0u) | (flat ? FLAT : 0u));
+    GlShader& shader = meshShaders.get((batch.lit ? LIT : 0u) | (batch.texture != nullptr ? TEXTURED : 0u) |
+                                       (batch.split ? SPLIT : 0u) | (oneSun ? ONE_SUN : 0u) |
+                                       (flat ? FLAT : 0u) | (placed ? PLACED : 0u));
     shader.use();
     shader.set("uViewProjection", viewProjection);
     if (batch.lit) {
@@ -508,9 +511,14 @@ void SceneRenderer::drawMeshes(const MeshBatch& batch, const std::vector<MeshIns
     // Our eye space is mirrored against OpenGL's, so outward faces turn clockwise on screen; a
     // mirrored object turns them back.
     glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
-    mesh->draw(instances);
+    if (placed) {
+        placedCubes->draw(instances);
+    } else {
+        mesh->draw(instances);
+    }
     drawnMeshes += static_cast<int>(instances.size());
-    drawnTriangles += static_cast<long>(instances.size()) * (mesh->indexCount() / 3);
+    drawnTriangles += static_cast<long>(instances.size()) *
+                      (placed ? placedCubes->trianglesPerCopy() : mesh->indexCount() / 3);
     ++meshCalls;
 }
 

@@ -15,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 namespace engine {
@@ -23,6 +22,7 @@ namespace engine {
 class Camera;
 class Canvas;
 class GlTexture;
+class PlacedCopies;
 class Graphic;
 class Light;
 class Material;
@@ -89,7 +89,7 @@ private:
     };
 
     // Copies of one mesh that draw in one call: same shape, shading, texture and handedness.
-    // `sharedCorners`: a cube of flat colour, drawn with the corners its faces share.
+    // `sharedCorners`: a cube of flat colour, placed on the CPU with the corners its faces share.
     struct MeshBatch {
         PrimitiveMesh mesh;
         int segments;
@@ -167,7 +167,8 @@ private:
     ShaderVariants meshShaders;
     GlShader skyShader;
     unsigned emptyVertexArray = 0;
-    std::map<std::tuple<PrimitiveMesh, int, bool>, std::unique_ptr<GlMesh>> meshes;
+    std::map<std::pair<PrimitiveMesh, int>, std::unique_ptr<GlMesh>> meshes;
+    std::unique_ptr<PlacedCopies> placedCubes;
     // Of the camera being drawn: its view and how many pixels one unit covers one unit away.
     Mat4 cameraView{1};
     float pixelsAtUnitDistance = 1;

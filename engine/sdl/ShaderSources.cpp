@@ -78,8 +78,13 @@ vec3 lightAt(vec3 world, vec3 normal) {
 }
 
 void main() {
+#ifdef PLACED
+    // Corners already placed in the world, each with its copy's colour.
+    vec4 world = vec4(aPosition, 1.0);
+#else
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
+#endif
 #ifdef TEXTURED
     vUv = aUv * iUvTransform.xy + iUvTransform.zw;
 #endif
@@ -88,7 +93,11 @@ void main() {
     vSplit = iSplit;
 #endif
 #ifdef LIT
+#ifdef PLACED
+    vec3 light = lightAt(world.xyz, normalize(aNormal));
+#else
     vec3 light = lightAt(world.xyz, normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal));
+#endif
 #endif
 #ifdef LIT_COLOR
     vColor = vec4(iColor.rgb * light, iColor.a);

@@ -131,6 +131,32 @@ TEST_F(SceneRenderingTest, EachFaceOfATurnedCubeTakesTheLightOfItsOwnNormal) {
     }
 }
 
+TEST_F(SceneRenderingTest, EveryCubeOfARowShowsInItsPlaceAsTheRowGrows) {
+    makeCamera({0, 0, -30}, BACKGROUND);
+    const auto red = Material::create("Red", ShaderKind::Unlit, RED);
+    // Red runs along the picture's middle row, one per cube seen.
+    const auto cubesSeen = [] {
+        const Picture picture = capture();
+        const int row = picture.height / 2;
+        int runs = 0;
+        bool inside = false;
+        for (int x = 0; x < picture.width; ++x) {
+            const bool isRed = near(picture.at(x, row), RED);
+            runs += isRed && !inside ? 1 : 0;
+            inside = isRed;
+        }
+        return runs;
+    };
+    for (int i = 0; i < 3; ++i) {
+        makeMesh(PrimitiveMesh::Cube, {static_cast<float>(i) * 2 - 2, 0, 0}, red);
+    }
+    EXPECT_EQ(cubesSeen(), 3);
+    for (int i = 0; i < 4; ++i) {
+        makeMesh(PrimitiveMesh::Cube, {static_cast<float>(i) * 2 - 7 + (i >= 2 ? 8 : 0), 0, 0}, red);
+    }
+    EXPECT_EQ(cubesSeen(), 7);
+}
+
 TEST_F(SceneRenderingTest, SeeThroughSurfacesBlendOverWhatIsBehindThem) {
     makeCamera();
     makeMesh(PrimitiveMesh::Cube, {0, 0, 1}, Material::create("Red", ShaderKind::Unlit, RED));
