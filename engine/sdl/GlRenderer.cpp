@@ -4,6 +4,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/sdl/GlRenderTarget.h"
 #include "engine/sdl/QuadBatch.h"
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/TextRenderer.h"
@@ -50,7 +51,7 @@ GlRenderer::GlRenderer()
 
 GlRenderer::~GlRenderer() = default;
 
-void GlRenderer::render(int width, int height) {
+void GlRenderer::render(int width, int height, const GlRenderTarget* target) {
     quads->resetDrawCalls();
     int meshes = 0;
     triangles = 0;
@@ -100,15 +101,19 @@ void GlRenderer::render(int width, int height) {
 
     for (const Camera* camera : cameras) {
         if (camera->targetTexture) {
-            GlRenderTarget& target = textures->targetFor(*camera->targetTexture);
-            target.bind();
+            GlRenderTarget& cameraTarget = textures->targetFor(*camera->targetTexture);
+            cameraTarget.bind();
             scene->drawCamera(*camera, camera->pixelRect(), {}, inWorld);
             meshes += scene->meshDrawCalls();
             triangles += scene->trianglesDrawn();
         }
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (target != nullptr) {
+        target->bind();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(NO_CAMERA_COLOR.r, NO_CAMERA_COLOR.g, NO_CAMERA_COLOR.b, 1);

@@ -12,6 +12,7 @@ namespace engine {
 
 class Canvas;
 class Graphic;
+class GlRenderTarget;
 class QuadBatch;
 class SceneRenderer;
 class TextRenderer;
@@ -31,8 +32,9 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Draws the frame into the window's framebuffer of `width` by `height` pixels.
-    void render(int width, int height);
+    // Draws the frame of `width` by `height` pixels into `target`, or into the window's framebuffer
+    // when there is none; the framebuffer drawn into stays bound.
+    void render(int width, int height, const GlRenderTarget* target = nullptr);
     // The framebuffer's pixels as RGBA rows, top row first, fully opaque.
     static std::vector<std::uint8_t> readPixels(int width, int height);
     // Waits until everything drawn so far is on the framebuffer (benchmarks time whole frames).

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/sdl/FramePresenter.h"
+#include "engine/sdl/GlRenderTarget.h"
 #include "engine/sdl/GlRenderer.h"
 #include "engine/sdl/ScreenshotWriter.h"
 #include "engine/sdl/SdlAudioMixer.h"
@@ -21,6 +23,7 @@
 #include <string_view>
 #include <sys/resource.h>
 #include <thread>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -269,6 +272,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const WindowSettings& settings, s
         new SdlPlatform(opened.window, opened.context, vsync, opened.samples));
     platform->windowed = onDesktop(settings.geometry);
     platform->windowed.fullScreen = false;
+    platform->presenterWanted = settings.presentOnThread;
 
     std::string noAudio;
     if (std::unique_ptr<SdlAudioMixer> mixer = SdlAudioMixer::open(noAudio)) {
@@ -295,6 +299,8 @@ SdlPlatform::~SdlPlatform() {
     if (ownsAudio) {
         SilentMixer::install();
     }
+    // The presenter shows what it was handed and lets go of its context before the main one goes.
+    presenter.reset();
     overlay.reset();
     renderer.reset();
     SDL_StopTextInput();
@@ -302,6 +308,22 @@ SdlPlatform::~SdlPlatform() {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlPlatform::startPresenter() {
+    // A graphics card's driver already works ahead of the program; a software renderer only
+    // rasterises a frame once it is flushed, on threads that belong to its context, so a second
+    // context that swaps lets the next frame be drawn while this one is rasterised and shown.
+    const char* switched = std::getenv("LANES_PRESENT_THREAD");
+    if (samples > 0 || !isSoftwareRenderer(glRenderer) ||
+        (switched != nullptr && std::string_view(switched) == "0")) {
+        return;
+    }
+    std::string whyNot;
+    presenter = FramePresenter::start(window, context, vsyncOn, whyNot);
+    if (!presenter) {
+        Log::info(fmt::format("Frames are swapped where they are drawn: {0}", whyNot));
+    }
 }
 
 int SdlPlatform::width() const {
@@ -328,6 +350,10 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
         return;
     }
     if (event.type == SDL_WINDOWEVENT) {
+        // The presenter's hidden drawing window has nothing to say about the game's window.
+        if (event.window.windowID != SDL_GetWindowID(window)) {
+            return;
+        }
         const bool windowedNow = !isFullScreen() &&
                                  (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) == 0 &&
                                  (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) == 0;
@@ -508,23 +534,49 @@ void SdlPlatform::present() {
     const int w = width();
     const int h = height();
     if (w > 0 && h > 0 && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) == 0) {
-        renderer->render(w, h);
-        takeDueScreenshots(w, h);
-        overlay->draw();
-        SDL_GL_SwapWindow(window);
+        // Started with the first frame shown: until then the window's own framebuffer stays the
+        // main context's, for those who only draw and read back (benchmarks, rendering tests).
+        if (std::exchange(presenterWanted, false)) {
+            startPresenter();
+        }
+        drawFrame(w, h);
+        if (presenter) {
+            presenter->present();
+        } else {
+            SDL_GL_SwapWindow(window);
+        }
         if (!firstFrameDrawn) {
-            firstFrameDrawn = true;
-            stats.setStartUpSeconds(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - PROCESS_START).count());
-            cpuAtFirstFrame = processCpuSeconds();
+            noteFirstFrameShown();
         }
     }
     paceFrame();
 }
 
+void SdlPlatform::drawFrame(int w, int h) {
+    if (presenter) {
+        renderer->render(w, h, &presenter->beginFrame(w, h));
+    } else {
+        renderer->render(w, h);
+    }
+    takeDueScreenshots(w, h);
+    overlay->draw();
+}
+
+void SdlPlatform::noteFirstFrameShown() {
+    // Start-up lasts until the first frame is on the screen, not only handed to the presenter.
+    if (presenter) {
+        presenter->waitUntilShown();
+    }
+    firstFrameDrawn = true;
+    stats.setStartUpSeconds(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - PROCESS_START).count());
+    cpuAtFirstFrame = processCpuSeconds();
+}
+
 void SdlPlatform::paceFrame() {
     if (vsyncOn && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) == 0) {
-        // The swap already waited for the display.
+        // The swap already waited for the display (or, with the presenter thread, the wait for a
+        // picture the presenter has done with).
         return;
     }
     const int target = Application::targetFrameRate();
@@ -544,9 +596,23 @@ void SdlPlatform::paceFrame() {
 std::string SdlPlatform::saveScreenshot(const std::filesystem::path& path) {
     const int w = width();
     const int h = height();
-    renderer->render(w, h);
+    if (w <= 0 || h <= 0) {
+        return "the window has no area to take a screenshot of";
+    }
+    if (presenter) {
+        // Drawn into the picture the next frame will take; nothing is shown.
+        renderer->render(w, h, &presenter->beginFrame(w, h));
+    } else {
+        renderer->render(w, h);
+    }
     glFinish();
     return ScreenshotWriter::writePng(path, w, h, GlRenderer::readPixels(w, h));
+}
+
+std::vector<std::uint8_t> SdlPlatform::readShownFrame(int& shownWidth, int& shownHeight) {
+    shownWidth = 0;
+    shownHeight = 0;
+    return presenter ? presenter->readShownFrame(shownWidth, shownHeight) : std::vector<std::uint8_t>{};
 }
 
 } // namespace engine

@@ -18,6 +18,7 @@ union SDL_Event;
 
 namespace engine {
 
+class FramePresenter;
 class GlRenderer;
 
 // Where the window stands on the desktop and how big it is, in window points; a position is
@@ -38,6 +39,10 @@ struct WindowSettings {
     // Samples per pixel for smooth edges: absent lets the renderer choose (none on a software
     // renderer, where they cost more than the rest of the frame; 4 on a graphics card).
     std::optional<int> multisamples;
+    // Shows frames from a thread of their own, from the first frame presented on, where that pays
+    // (a software renderer without multisampling); the environment variable
+    // LANES_PRESENT_THREAD=0 turns it off too.
+    bool presentOnThread = true;
 };
 
 // The platform of a real window: an SDL2 window with an OpenGL 3.3 core context, real frame time
@@ -80,6 +85,14 @@ public:
     bool hasVsync() const { return vsyncOn; }
     // Samples per pixel of the window's picture (0: no multisampling).
     int multisamples() const { return samples; }
+    // The SDL window the game is shown in.
+    SDL_Window* nativeWindow() const { return window; }
+    // True when frames are shown from the presenter thread rather than swapped where they are drawn.
+    bool presentsOnThread() const { return presenter != nullptr; }
+    // What the window shows: the last frame presented, as RGBA rows, top row first, with its size
+    // (the frame's, which lags a resize by a frame); empty when nothing was presented yet or the
+    // frames are swapped where they are drawn.
+    std::vector<std::uint8_t> readShownFrame(int& shownWidth, int& shownHeight);
     // The OpenGL renderer's name as the driver gives it ("llvmpipe (LLVM 15.0.6, 256 bits)").
     const std::string& rendererName() const { return glRenderer; }
 
@@ -116,6 +129,9 @@ private:
     };
 
     SdlPlatform(SDL_Window* openWindow, void* glContext, bool vsync, int multisamples);
+    void startPresenter();
+    void drawFrame(int w, int h);
+    void noteFirstFrameShown();
     void paceFrame();
     void takeDueScreenshots(int w, int h);
     // True when the key is one the window handles itself (full screen).
@@ -130,6 +146,8 @@ private:
     bool ownsAudio = false;
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<ConsoleOverlay> overlay;
+    std::unique_ptr<FramePresenter> presenter;
+    bool presenterWanted = false;
     std::chrono::steady_clock::time_point lastFrame;
     std::chrono::steady_clock::time_point nextFrameDue;
     bool firstFrame = true;

@@ -113,7 +113,7 @@ TEST_F(PlatformEventsTest, TheBackquoteOpensTheConsoleWhichThenTakesTheKeyboard)
 }
 
 TEST_F(PlatformEventsTest, ResizingTheWindowResizesTheScreenAndWhatIsDrawn) {
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_Window* window = platform->nativeWindow();
     SDL_SetWindowSize(window, 400, 700);
     platform->pumpEvents();
     EXPECT_EQ(Screen::width(), 400);
@@ -133,6 +133,7 @@ TEST_F(PlatformEventsTest, ClosingTheWindowEndsTheLoop) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = SDL_GetWindowID(platform->nativeWindow());
     platform->handleEvent(event);
     EXPECT_FALSE(platform->pumpEvents());
 }
