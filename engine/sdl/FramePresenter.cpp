@@ -221,6 +221,7 @@ void FramePresenter::run(bool vsync, std::promise<std::string>& ready) {
     std::string whyNot;
     if (!setUpThread(vsync, whyNot)) {
         tearDownThread();
+        SDL_TLSCleanup();
         ready.set_value(whyNot);
         return;
     }
@@ -251,6 +252,9 @@ void FramePresenter::run(bool vsync, std::promise<std::string>& ready) {
     }
     guard.unlock();
     tearDownThread();
+    // SDL keeps the thread's current context in its own thread data, which it frees by itself
+    // only for threads it made.
+    SDL_TLSCleanup();
 }
 
 bool FramePresenter::setUpThread(bool vsync, std::string& whyNot) {
