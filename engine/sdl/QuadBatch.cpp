@@ -3,7 +3,9 @@
 #include "engine/sdl/GlTexture.h"
 #include "engine/sdl/ShaderSources.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <epoxy/gl.h>
 
 namespace engine {
@@ -29,8 +31,10 @@ QuadBatch::QuadBatch()
               {"COLOR_TEXTURE", "COVERAGE", "SHAPE", "FILL", "RIM"}) {
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
+    glGenBuffers(1, &indexBuffer);
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     attribute(0, 3, offsetof(QuadVertex, position));
     attribute(1, 2, offsetof(QuadVertex, uv));
     attribute(2, 2, offsetof(QuadVertex, local));
@@ -45,6 +49,7 @@ QuadBatch::QuadBatch()
 }
 
 QuadBatch::~QuadBatch() {
+    glDeleteBuffers(1, &indexBuffer);
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteVertexArrays(1, &vertexArray);
 }
@@ -73,10 +78,27 @@ void QuadBatch::add(const std::array<QuadVertex, 4>& corners, const GlTexture* t
     features |= corners[0].fill.x < 1 ? FILL : 0u;
     features |= rim ? RIM : 0u;
     const float mode = texture == nullptr ? 0.0f : coverage ? 2.0f : 1.0f;
-    for (std::size_t i : {0, 1, 2, 0, 2, 3}) {
-        vertices.push_back(corners[i]);
+    for (const QuadVertex& corner : corners) {
+        vertices.push_back(corner);
         vertices.back().textureMode = mode;
     }
+}
+
+void QuadBatch::prepareIndices(std::size_t quads) {
+    if (quads <= indexedQuads) {
+        return;
+    }
+    // Room for twice as many, so that a growing batch does not rebuild them every frame.
+    const std::size_t room = std::max(quads, indexedQuads * 2);
+    std::vector<std::uint32_t> indices;
+    indices.reserve(room * 6);
+    for (std::size_t quad = 0; quad < room; ++quad) {
+        const auto first = static_cast<std::uint32_t>(quad * 4);
+        indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    indexedQuads = room;
 }
 
 void QuadBatch::flush() {
@@ -103,11 +125,14 @@ void QuadBatch::flush() {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     glBindVertexArray(vertexArray);
+    const std::size_t quads = vertices.size() / 4;
+    prepareIndices(quads);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     // A fresh store each time lets the driver keep drawing from the previous one meanwhile.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)),
                  vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    // Each corner is shaded once, not once for each of the two triangles it belongs to.
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ++calls;
     vertices.clear();
