@@ -14,9 +14,11 @@ WorldBox merged(const WorldBox& a, const WorldBox& b) {
     return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
 }
 
+// How far a surface's top may stand above an object's bottom and still take its blob.
+constexpr float SLACK = 0.05f;
+
 // The top of the highest receiving surface under the point (x, z) that is not above `bottom`.
 std::optional<float> surfaceUnder(const std::vector<WorldBox>& receivers, Vec2 point, float bottom) {
-    constexpr float SLACK = 0.05f;
     std::optional<float> top;
     for (const WorldBox& box : receivers) {
         if (point.x < box.min.x || point.x > box.max.x || point.y < box.min.z || point.y > box.max.z ||
@@ -35,6 +37,15 @@ std::vector<BlobShadows::Blob> BlobShadows::place(const std::vector<Caster>& cas
                                                   float distance, Vec3 towardsLight) {
     BlobShadows shadows;
     return shadows.placeAll(casters, receivers, eye, distance, towardsLight);
+}
+
+bool BlobShadows::anySurfaceInReach(const std::vector<WorldBox>& receivers, float lowestBottom,
+                                    float highestBottom) {
+    // An object's bottom is one of its shapes' bottoms, and its blob needs a top in
+    // (bottom - MAX_HEIGHT, bottom + SLACK].
+    return std::any_of(receivers.begin(), receivers.end(), [&](const WorldBox& box) {
+        return box.max.y > lowestBottom - MAX_HEIGHT && box.max.y <= highestBottom + SLACK;
+    });
 }
 
 float BlobShadows::groundDistance(const WorldBox& box, Vec3 eye) {

@@ -53,6 +53,10 @@ public:
                                       const std::vector<WorldBox>& receivers, Vec3 eye, float distance,
                                       Vec3 towardsLight);
 
+    // False when no top of `receivers` lies where a blob of an object whose bottom is between
+    // `lowestBottom` and `highestBottom` could fall: all of them too far below, or above.
+    static bool anySurfaceInReach(const std::vector<WorldBox>& receivers, float lowestBottom,
+                                  float highestBottom);
     // How far from `eye`, along the ground, the nearest point of `box` lies.
     static float groundDistance(const WorldBox& box, Vec3 eye);
     // Every shape of an object with a blob lies within this ground distance of the eye (the

@@ -362,7 +362,11 @@ void SceneRenderer::drawSky(const Mat4& viewProjection) {
 }
 
 void SceneRenderer::drawShadows(const Camera& camera, const Mat4& viewProjection) {
-    if (!shadowCasters.hasCasters() || shadowReceivers.empty()) {
+    if (!shadowCasters.hasCasters()) {
+        return;
+    }
+    const auto [lowestBottom, highestBottom] = shadowCasters.casterBottoms();
+    if (!BlobShadows::anySurfaceInReach(shadowReceivers, lowestBottom, highestBottom)) {
         return;
     }
     Vec3 towardsLight{0, 1, 0};

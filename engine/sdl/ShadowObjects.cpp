@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <glm/common.hpp>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -22,19 +23,31 @@ bool tooWide(const WorldBox& box) {
 void ShadowObjects::clear() {
     nodes.clear();
     known.clear();
+    pending.clear();
     shapes.clear();
     shapeTransforms.clear();
     distant.clear();
     tooDeep = false;
+    bottoms = {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
 }
 
 void ShadowObjects::addCaster(const Transform& shape, const WorldBox& box) {
-    const int index = nodeFor(shape);
-    Node& node = nodes[static_cast<std::size_t>(index)];
-    node.box = node.hasBox ? merged(node.box, box) : box;
-    node.hasBox = true;
-    shapes.emplace_back(index, box);
-    shapeTransforms.push_back(&shape);
+    pending.emplace_back(&shape, box);
+    bottoms = {std::min(bottoms.first, box.min.y), std::max(bottoms.second, box.min.y)};
+}
+
+void ShadowObjects::placePending() {
+    // Walked only when the blobs are wanted: most frames with casters and no surface near them
+    // never ask.
+    for (const auto& [shape, box] : pending) {
+        const int index = nodeFor(*shape);
+        Node& node = nodes[static_cast<std::size_t>(index)];
+        node.box = node.hasBox ? merged(node.box, box) : box;
+        node.hasBox = true;
+        shapes.emplace_back(index, box);
+        shapeTransforms.push_back(shape);
+    }
+    pending.clear();
 }
 
 void ShadowObjects::addDistant(const Transform& shape) {
@@ -133,6 +146,7 @@ void ShadowObjects::gatherUpwards() {
 
 const std::vector<BlobShadows::Caster>& ShadowObjects::casters() {
     grouped.clear();
+    placePending();
     if (shapes.empty()) {
         return grouped;
     }

@@ -29,7 +29,9 @@ public:
     // makes any parent it shares with a near caster too wide for a blob, its box is not needed.
     void addDistant(const Transform& shape);
     // True when some caster near enough for a blob was added since the last clear.
-    bool hasCasters() const { return !shapes.empty(); }
+    bool hasCasters() const { return !pending.empty() || !shapes.empty(); }
+    // The lowest and the highest bottom of the casters added since the last clear.
+    std::pair<float, float> casterBottoms() const { return bottoms; }
     // The casters in the order they were added, each with its object as root; holds until the
     // next call of any other operation.
     const std::vector<BlobShadows::Caster>& casters();
@@ -48,6 +50,8 @@ private:
 
     // The node of `transform`, made with the missing nodes of its parents.
     int nodeFor(const Transform& transform);
+    // Finds the nodes of the casters added since the last call.
+    void placePending();
     void markDistantParents();
     // Hands every node's box and distant mark to its parent, the deepest first.
     void gatherUpwards();
@@ -64,6 +68,9 @@ private:
         bool walkedOnly = false;
     };
     PointerTable<Known> known;
+    // The casters whose nodes are not found yet, and the range of all casters' bottoms.
+    std::vector<std::pair<const Transform*, WorldBox>> pending;
+    std::pair<float, float> bottoms;
     // Each caster's node and box.
     std::vector<std::pair<int, WorldBox>> shapes;
     std::vector<const Transform*> shapeTransforms;

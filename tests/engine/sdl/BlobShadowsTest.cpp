@@ -74,3 +74,31 @@ TEST(BlobShadows, AFloatingObjectsBlobFallsAwayFromASlantedLightAndFades) {
     EXPECT_LT(blobs[0].strength, 1);
     EXPECT_GT(blobs[0].strength, 0);
 }
+
+TEST(BlobShadows, ASurfaceIsInReachOnlyWhereSomeCastersBlobCouldFallOnIt) {
+    // Casters whose bottoms stand from 1 to 3 above the ground; a surface's top at `top`.
+    struct Case {
+        float top;
+        bool inReach;
+    };
+    const Case cases[] = {
+        {0, true},                            // under them all
+        {3, true},                            // at the highest bottom
+        {3.2f, false},                        // above every bottom
+        {1 - BlobShadows::MAX_HEIGHT, false}, // a blob's full height under the lowest
+        {1.5f - BlobShadows::MAX_HEIGHT, true},
+    };
+    for (const Case& c : cases) {
+        const WorldBox surface{{-2, c.top - 1, -2}, {2, c.top, 2}};
+        EXPECT_EQ(BlobShadows::anySurfaceInReach({surface}, 1, 3), c.inReach) << "top " << c.top;
+        // Whatever is out of reach gets no blob from place either.
+        if (!c.inReach) {
+            const int root = 0;
+            EXPECT_TRUE(
+                BlobShadows::place({body(0, 0, &root, 1), body(1, 0, &root, 3)}, {surface}, EYE, 50, OVERHEAD)
+                    .empty())
+                << "top " << c.top;
+        }
+    }
+    EXPECT_FALSE(BlobShadows::anySurfaceInReach({}, 1, 3));
+}
