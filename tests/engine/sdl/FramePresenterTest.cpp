@@ -84,3 +84,35 @@ TEST_F(FramePresenterTest, FramesFollowTheWindowThroughResizes) {
         EXPECT_TRUE(shown.rgba == capture().rgba) << size.width << "x" << size.height;
     }
 }
+
+namespace {
+
+// The same window with the presenter thread turned off, as a graphics card runs it: frames are
+// swapped where they are drawn.
+class DirectSwapTest : public WindowFixture {
+protected:
+    static void SetUpTestSuite() {
+        setenv("LANES_PRESENT_THREAD", "0", 1);
+        WindowFixture::SetUpTestSuite();
+    }
+    static void TearDownTestSuite() {
+        WindowFixture::TearDownTestSuite();
+        unsetenv("LANES_PRESENT_THREAD");
+    }
+};
+
+} // namespace
+
+TEST_F(DirectSwapTest, FramesAreSwappedWhereTheyAreDrawnAndScreenshotsStillWork) {
+    makeCamera({0, 0, -5}, BACKGROUND);
+    makeMesh(PrimitiveMesh::Cube, {-1.2f, -2.0f, 0}, Material::create("Red", ShaderKind::Unlit, RED));
+    platform->present();
+    EXPECT_FALSE(platform->presentsOnThread());
+    int width = -1;
+    int height = -1;
+    EXPECT_TRUE(platform->readShownFrame(width, height).empty());
+    EXPECT_EQ(width, 0);
+    const Picture drawn = capture();
+    EXPECT_TRUE(near(drawn.at(Screen::width() / 4, Screen::height() / 4), RED));
+    EXPECT_TRUE(near(drawn.at(Screen::width() * 3 / 4, Screen::height() * 3 / 4), BACKGROUND));
+}
