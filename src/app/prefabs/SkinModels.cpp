@@ -79,6 +79,8 @@ Transform& shape(Transform& parent, const std::string& name, PrimitiveMesh mesh,
     object.transform().setLocalEulerAngles(angles);
     auto& renderer = object.addComponent<engine::MeshRenderer>();
     renderer.mesh = mesh;
+    // A character casts its blob on the ground and takes none itself.
+    renderer.receiveShadows = false;
     renderer.setSharedMaterial(engine::Material::create(name, shader, color));
     return object.transform();
 }
