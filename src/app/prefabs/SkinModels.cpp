@@ -12,7 +12,9 @@
 #include <fmt/format.h>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
+#include <tuple>
 
 namespace lanes {
 
@@ -70,6 +72,34 @@ Skeleton buildSkeleton(Transform& root) {
     return skeleton;
 }
 
+// The materials of the model being built, one for each shader and colour: a crowd of characters
+// then brings the renderer a few materials a character instead of one a part. Nothing changes a
+// character's materials once it is built.
+using PaletteKey = std::tuple<engine::ShaderKind, float, float, float, float>;
+std::map<PaletteKey, std::shared_ptr<engine::Material>>* buildingPalette = nullptr;
+
+// Makes the parts built while it lives share their materials.
+struct PaletteScope {
+    PaletteScope() { buildingPalette = &materials; }
+    ~PaletteScope() { buildingPalette = nullptr; }
+    PaletteScope(const PaletteScope&) = delete;
+    PaletteScope& operator=(const PaletteScope&) = delete;
+    std::map<PaletteKey, std::shared_ptr<engine::Material>> materials;
+};
+
+std::shared_ptr<engine::Material> paletteMaterial(const std::string& name, engine::ShaderKind shader,
+                                                  Color color) {
+    if (buildingPalette == nullptr) {
+        return engine::Material::create(name, shader, color);
+    }
+    const PaletteKey key{shader, color.r, color.g, color.b, color.a};
+    auto found = buildingPalette->find(key);
+    if (found == buildingPalette->end()) {
+        found = buildingPalette->emplace(key, engine::Material::create(name, shader, color)).first;
+    }
+    return found->second;
+}
+
 Transform& shape(Transform& parent, const std::string& name, PrimitiveMesh mesh, Vec3 position, Vec3 scale,
                  Color color, Vec3 angles = {0, 0, 0},
                  engine::ShaderKind shader = engine::ShaderKind::Standard) {
@@ -81,7 +111,7 @@ Transform& shape(Transform& parent, const std::string& name, PrimitiveMesh mesh,
     renderer.mesh = mesh;
     // A character casts its blob on the ground and takes none itself.
     renderer.receiveShadows = false;
-    renderer.setSharedMaterial(engine::Material::create(name, shader, color));
+    renderer.setSharedMaterial(paletteMaterial(name, shader, color));
     return object.transform();
 }
 
@@ -344,7 +374,10 @@ engine::GameObject& buildModel(const std::string& key, Look look, Transform* par
     engine::GameObject& root = engine::GameObject::create(key, parent);
     auto& animator = root.addComponent<engine::Animator>();
     animator.setController(SkinModels::animatorController());
-    look(buildSkeleton(root.transform()));
+    {
+        const PaletteScope palette;
+        look(buildSkeleton(root.transform()));
+    }
     return root;
 }
 
