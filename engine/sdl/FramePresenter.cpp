@@ -3,11 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/sdl/GlRenderTarget.h"
 #include "engine/sdl/GlRenderer.h"
+#include "engine/sdl/GlShader.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
+#include <stdexcept>
 #include <utility>
 
 namespace engine {
@@ -33,59 +35,6 @@ constexpr GLuint64 DRAWN_TIMEOUT_NS = 2'000'000'000;
 
 GLsync syncOf(void* sync) {
     return static_cast<GLsync>(sync);
-}
-
-std::string compileError(GLuint object, bool program) {
-    GLint length = 0;
-    if (program) {
-        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    } else {
-        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    }
-    std::string text(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    if (program) {
-        glGetProgramInfoLog(object, length, nullptr, text.data());
-    } else {
-        glGetShaderInfoLog(object, length, nullptr, text.data());
-    }
-    return text.c_str();
-}
-
-GLuint compileStage(GLenum stage, const char* source, std::string& whyNot) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled == 0) {
-        whyNot = "the frame copy shader does not compile: " + compileError(shader, false);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint linkCopyProgram(std::string& whyNot) {
-    const GLuint vertex = compileStage(GL_VERTEX_SHADER, COPY_VERTEX, whyNot);
-    const GLuint fragment = vertex != 0 ? compileStage(GL_FRAGMENT_SHADER, COPY_FRAGMENT, whyNot) : 0;
-    if (fragment == 0) {
-        glDeleteShader(vertex);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked == 0) {
-        whyNot = "the frame copy program does not link: " + compileError(program, true);
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
 }
 
 } // namespace
@@ -264,13 +213,15 @@ bool FramePresenter::setUpThread(bool vsync, std::string& whyNot) {
     }
     contextCurrent = true;
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
-    program = linkCopyProgram(whyNot);
-    if (program == 0) {
+    try {
+        copyShader = std::make_unique<GlShader>("frame copy", COPY_VERTEX, COPY_FRAGMENT);
+    } catch (const std::runtime_error& error) {
+        whyNot = error.what();
         return false;
     }
     glGenVertexArrays(1, &vertexArray);
-    glUseProgram(program);
-    glUniform1i(glGetUniformLocation(program, "picture"), 0);
+    copyShader->use();
+    copyShader->set("picture", 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     return true;
@@ -284,10 +235,7 @@ void FramePresenter::tearDownThread() {
         glDeleteVertexArrays(1, &vertexArray);
         vertexArray = 0;
     }
-    if (program != 0) {
-        glDeleteProgram(program);
-        program = 0;
-    }
+    copyShader.reset();
     glFinish();
     SDL_GL_MakeCurrent(window, nullptr);
     contextCurrent = false;
@@ -320,7 +268,7 @@ void FramePresenter::show(const Showing& showing) {
 void FramePresenter::copyToWindow(unsigned texture, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    glUseProgram(program);
+    copyShader->use();
     glBindVertexArray(vertexArray);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -18,6 +18,7 @@ struct SDL_Window;
 namespace engine {
 
 class GlRenderTarget;
+class GlShader;
 
 // Shows the window's frames from a thread of its own, so that a software renderer rasterises and
 // swaps one frame while the main thread already draws the next. The main thread draws each frame
@@ -105,7 +106,7 @@ private:
     bool stopping = false;
 
     // Presenter thread only.
-    unsigned program = 0;
+    std::unique_ptr<GlShader> copyShader;
     unsigned vertexArray = 0;
     bool contextCurrent = false;
 };
