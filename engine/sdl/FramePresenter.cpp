@@ -98,6 +98,9 @@ FramePresenter::~FramePresenter() {
         }
         picture.target.reset();
     }
+    if (depthBuffer != 0) {
+        glDeleteRenderbuffers(1, &depthBuffer);
+    }
 }
 
 const GlRenderTarget& FramePresenter::beginFrame(int width, int height) {
@@ -119,10 +122,25 @@ const GlRenderTarget& FramePresenter::beginFrame(int width, int height) {
     // Not queued: the presenter thread has done with this picture, so it may be made anew.
     if (!picture.target || picture.target->width() != width || picture.target->height() != height) {
         picture.target.reset();
-        picture.target = std::make_unique<GlRenderTarget>(width, height);
+        picture.target = std::make_unique<GlRenderTarget>(width, height, depthOfSize(width, height));
     }
     picture.target->bind();
     return *picture.target;
+}
+
+unsigned FramePresenter::depthOfSize(int width, int height) {
+    // Only the main thread draws with it, one picture after the other; a picture of the old size
+    // still attached is made anew before it is drawn again.
+    if (depthBuffer == 0) {
+        glGenRenderbuffers(1, &depthBuffer);
+    }
+    if (depthWidth != width || depthHeight != height) {
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        depthWidth = width;
+        depthHeight = height;
+    }
+    return depthBuffer;
 }
 
 void FramePresenter::present() {

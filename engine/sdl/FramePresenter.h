@@ -28,7 +28,7 @@ class GlShader;
 // destroyed on the main thread with the main context current.
 class FramePresenter {
 public:
-    // Off-screen pictures: one being drawn while the other is shown.
+    // Off-screen pictures: one being drawn while the other is shown, with one depth buffer.
     static constexpr std::size_t PICTURES = 2;
 
     // Starts the presenter thread with a context shared with `mainContext` (current on the calling
@@ -80,6 +80,8 @@ private:
     void run(bool vsync, std::promise<std::string>& ready);
     bool setUpThread(bool vsync, std::string& whyNot);
     void tearDownThread();
+    // The shared depth buffer, made `width` by `height` if it is not.
+    unsigned depthOfSize(int width, int height);
     void show(const Showing& showing);
     void copyToWindow(unsigned texture, int width, int height);
     void readBackOnThread();
@@ -94,6 +96,10 @@ private:
 
     // Main thread only.
     std::size_t drawing = 0;
+    // The depth buffer both pictures draw with, and its size.
+    unsigned depthBuffer = 0;
+    int depthWidth = 0;
+    int depthHeight = 0;
 
     // Shared with the presenter thread, behind `lock`.
     std::mutex lock;

@@ -9,6 +9,9 @@ namespace engine {
 class GlRenderTarget {
 public:
     GlRenderTarget(int width, int height);
+    // With `sharedDepth`, a depth renderbuffer of this size that outlives the target, instead of a
+    // depth buffer of its own: pictures drawn one after the other need only one between them.
+    GlRenderTarget(int width, int height, unsigned sharedDepth);
     ~GlRenderTarget();
     GlRenderTarget(const GlRenderTarget&) = delete;
     GlRenderTarget& operator=(const GlRenderTarget&) = delete;
@@ -20,9 +23,12 @@ public:
     int height() const { return color.height(); }
 
 private:
+    GlRenderTarget(int width, int height, unsigned depth, bool ownsDepth);
+
     GlTexture color;
     unsigned framebuffer = 0;
     unsigned depthBuffer = 0;
+    bool ownsDepth = true;
 };
 
 } // namespace engine
