@@ -1,7 +1,6 @@
 #include "engine/sdl/PlacedCopies.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <epoxy/gl.h>
 #include <utility>
 
@@ -19,13 +18,12 @@ constexpr GLuint COLOR_ATTRIBUTE = 10;
 
 } // namespace
 
-PlacedCopies::PlacedCopies(MeshData mesh) : shape(std::move(mesh)) {
+PlacedCopies::PlacedCopies(MeshData mesh)
+    : shape(std::move(mesh)), indices(shape.indices, shape.vertices.size()) {
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
-    glGenBuffers(1, &indexBuffer);
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     attribute(0, 3, sizeof(Corner), offsetof(Corner, position));
     attribute(1, 3, sizeof(Corner), offsetof(Corner, normal));
     attribute(COLOR_ATTRIBUTE, 4, sizeof(Corner), offsetof(Corner, color));
@@ -33,26 +31,8 @@ PlacedCopies::PlacedCopies(MeshData mesh) : shape(std::move(mesh)) {
 }
 
 PlacedCopies::~PlacedCopies() {
-    glDeleteBuffers(1, &indexBuffer);
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteVertexArrays(1, &vertexArray);
-}
-
-void PlacedCopies::prepareIndices(std::size_t copies) {
-    if (copies <= indexedCopies) {
-        return;
-    }
-    std::vector<std::uint32_t> indices;
-    indices.reserve(copies * shape.indices.size());
-    for (std::size_t copy = 0; copy < copies; ++copy) {
-        const auto first = static_cast<std::uint32_t>(copy * shape.vertices.size());
-        for (std::uint32_t index : shape.indices) {
-            indices.push_back(first + index);
-        }
-    }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    indexedCopies = copies;
 }
 
 void PlacedCopies::draw(const std::vector<MeshInstance>& instances) {
@@ -68,12 +48,12 @@ void PlacedCopies::draw(const std::vector<MeshInstance>& instances) {
         }
     }
     glBindVertexArray(vertexArray);
-    prepareIndices(instances.size());
+    indices.bindFor(instances.size());
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(Corner)), corners.data(),
                  GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(instances.size() * shape.indices.size()),
-                   GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(instances.size() * indices.perCopy()), GL_UNSIGNED_INT,
+                   nullptr);
     glBindVertexArray(0);
 }
 

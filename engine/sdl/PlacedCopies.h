@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/sdl/CopyIndices.h"
 #include "engine/sdl/GlMesh.h"
 #include "engine/sdl/PrimitiveMeshes.h"
 
@@ -31,15 +32,11 @@ private:
         Color color;
     };
 
-    // Indices for `copies` copies, grown when more are drawn than ever before.
-    void prepareIndices(std::size_t copies);
-
     MeshData shape;
     std::vector<Corner> corners;
-    std::size_t indexedCopies = 0;
+    CopyIndices indices;
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;
-    unsigned indexBuffer = 0;
 };
 
 } // namespace engine

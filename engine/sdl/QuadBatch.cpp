@@ -3,9 +3,7 @@
 #include "engine/sdl/GlTexture.h"
 #include "engine/sdl/ShaderSources.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <epoxy/gl.h>
 
 namespace engine {
@@ -28,13 +26,12 @@ constexpr unsigned RIM = 16;
 
 QuadBatch::QuadBatch()
     : shaders("quad", ShaderSources::QUAD_VERTEX, ShaderSources::QUAD_FRAGMENT,
-              {"COLOR_TEXTURE", "COVERAGE", "SHAPE", "FILL", "RIM"}) {
+              {"COLOR_TEXTURE", "COVERAGE", "SHAPE", "FILL", "RIM"}),
+      indices({0, 1, 2, 0, 2, 3}, 4) {
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
-    glGenBuffers(1, &indexBuffer);
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     attribute(0, 3, offsetof(QuadVertex, position));
     attribute(1, 2, offsetof(QuadVertex, uv));
     attribute(2, 2, offsetof(QuadVertex, local));
@@ -49,7 +46,6 @@ QuadBatch::QuadBatch()
 }
 
 QuadBatch::~QuadBatch() {
-    glDeleteBuffers(1, &indexBuffer);
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteVertexArrays(1, &vertexArray);
 }
@@ -84,23 +80,6 @@ void QuadBatch::add(const std::array<QuadVertex, 4>& corners, const GlTexture* t
     }
 }
 
-void QuadBatch::prepareIndices(std::size_t quads) {
-    if (quads <= indexedQuads) {
-        return;
-    }
-    // Room for twice as many, so that a growing batch does not rebuild them every frame.
-    const std::size_t room = std::max(quads, indexedQuads * 2);
-    std::vector<std::uint32_t> indices;
-    indices.reserve(room * 6);
-    for (std::size_t quad = 0; quad < room; ++quad) {
-        const auto first = static_cast<std::uint32_t>(quad * 4);
-        indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-    }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    indexedQuads = room;
-}
-
 void QuadBatch::flush() {
     if (vertices.empty()) {
         return;
@@ -126,13 +105,13 @@ void QuadBatch::flush() {
     }
     glBindVertexArray(vertexArray);
     const std::size_t quads = vertices.size() / 4;
-    prepareIndices(quads);
+    indices.bindFor(quads);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     // A fresh store each time lets the driver keep drawing from the previous one meanwhile.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)),
                  vertices.data(), GL_STREAM_DRAW);
     // Each corner is shaded once, not once for each of the two triangles it belongs to.
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * indices.perCopy()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ++calls;
     vertices.clear();

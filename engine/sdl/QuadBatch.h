@@ -2,6 +2,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
+#include "engine/sdl/CopyIndices.h"
 #include "engine/sdl/ShaderVariants.h"
 
 #include <array>
@@ -59,17 +60,13 @@ public:
     void resetDrawCalls() { calls = 0; }
 
 private:
-    // Indices joining the corners of `quads` quads into two triangles each, grown when more quads
-    // wait than ever before.
-    void prepareIndices(std::size_t quads);
-
     ShaderVariants shaders;
     // The features of the quads waiting to be drawn, as ShaderVariants bits.
     unsigned features = 0;
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;
-    unsigned indexBuffer = 0;
-    std::size_t indexedQuads = 0;
+    // Two triangles a quad.
+    CopyIndices indices;
     // Four corners a quad.
     std::vector<QuadVertex> vertices;
     const GlTexture* currentColorTexture = nullptr;
