@@ -81,7 +81,7 @@ FramePresenter::~FramePresenter() {
     if (thread.joinable()) {
         {
             std::unique_lock<std::mutex> guard(lock);
-            changed.wait(guard, [this] { return toShow.empty() && !showingNow && !readBack.wanted; });
+            changed.wait(guard, [this] { return allShown() && !readBack.wanted; });
             stopping = true;
         }
         changed.notify_all();
@@ -160,12 +160,12 @@ void FramePresenter::present() {
 
 void FramePresenter::waitUntilShown() {
     std::unique_lock<std::mutex> guard(lock);
-    changed.wait(guard, [this] { return toShow.empty() && !showingNow; });
+    changed.wait(guard, [this] { return allShown(); });
 }
 
 std::vector<std::uint8_t> FramePresenter::readShownFrame(int& width, int& height) {
     std::unique_lock<std::mutex> guard(lock);
-    changed.wait(guard, [this] { return toShow.empty() && !showingNow; });
+    changed.wait(guard, [this] { return allShown(); });
     if (!lastShown) {
         width = 0;
         height = 0;

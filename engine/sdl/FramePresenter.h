@@ -86,6 +86,8 @@ private:
     void copyToWindow(unsigned texture, int width, int height);
     void readBackOnThread();
     bool readBackDue() const { return readBack.wanted && !readBack.done; }
+    // Every frame handed over is on screen; with `lock` held.
+    bool allShown() const { return toShow.empty() && !showingNow; }
 
     SDL_Window* window;
     // Hidden, so that the main context has a window of its own to be current with.
